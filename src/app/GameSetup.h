@@ -1,0 +1,20 @@
+#pragma once
+
+namespace pb {
+
+class Engine;
+class AutomationConsole;
+
+/// Wires the game into an engine: registers every component type (once per process), installs
+/// the scene loader, and adds the game's own console commands.
+class GameSetup {
+  public:
+    /// Registers the engine's and the game's component types; safe to call repeatedly.
+    static void RegisterAll();
+    /// Makes scene load requests of `engine` go through the scene loader.
+    static void Attach(Engine& engine);
+    /// Adds the game's console commands (the save record …).
+    static void AddConsoleCommands(AutomationConsole& console);
+};
+
+}  // namespace pb

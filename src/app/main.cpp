@@ -1,0 +1,104 @@
+// The plumeblast program: the window build, or headless with the automation console.
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/GameSetup.h"
+#include "platform/automation/AutomationConsole.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/storage/DataFolder.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+int RunConsole(pb::Engine& engine, std::istream& in, bool stopOnError) {
+    pb::AutomationConsole console(engine);
+    pb::GameSetup::AddConsoleCommands(console);
+    std::string line;
+    bool failed = false;
+    while (!console.quitRequested() && std::getline(in, line)) {
+        std::string answer = console.Execute(line);
+        std::cout << answer << '\n' << std::flush;
+        if (answer.rfind("{\"error\"", 0) == 0) {
+            failed = true;
+            if (stopOnError) break;
+        }
+    }
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    pb::CommandLine cl = pb::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (cl.help) {
+        std::cout << pb::CommandLine::Usage();
+        return 0;
+    }
+    if (!cl.error.empty()) {
+        std::cerr << "plumeblast: " << cl.error << "\n\n" << pb::CommandLine::Usage();
+        return 2;
+    }
+    pb::GameSetup::RegisterAll();
+    if (cl.validateAssets) {
+        auto problems = pb::SceneLoader::ValidateAll();
+        for (auto& p : problems)
+            std::cout << p << '\n';
+        std::cout << (problems.empty() ? "assets: no problems\n"
+                                       : "assets: " + std::to_string(problems.size()) + " problem(s)\n");
+        return problems.empty() ? 0 : 1;
+    }
+    if (!cl.dataDir.empty()) pb::DataFolder::Set(cl.dataDir);
+
+    const bool automated = cl.console || !cl.script.empty();
+    // Scripts and the console answer in JSON on stdout; the log goes to stderr and to `log`.
+    pb::Log::SetEcho(!automated || std::getenv("PB_LOG_ECHO") != nullptr);
+
+    pb::EngineOptions options;
+    options.headless = true;  // the window build arrives with the renderer
+    options.seed = cl.seed.value_or(1);
+    pb::Engine engine(options);
+    pb::GameSetup::Attach(engine);
+
+    std::string scene =
+        cl.scene.empty() ? pb::BuildSettings::GetString("startScene", "EngineDemo") : cl.scene;
+    if (automated) {
+        if (!cl.scene.empty() && !pb::SceneLoader::LoadNow(engine, scene)) return 1;
+        if (!cl.script.empty()) {
+            std::ifstream in(cl.script);
+            if (!in) {
+                std::cerr << "plumeblast: cannot read script " << cl.script << '\n';
+                return 2;
+            }
+            return RunConsole(engine, in, false);
+        }
+        return RunConsole(engine, std::cin, false);
+    }
+
+    if (!pb::SceneLoader::LoadNow(engine, scene)) return 1;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!cl.headless)
+        std::cerr << "plumeblast: the window is not part of this build yet; running the headless game loop "
+                     "(Ctrl+C stops)\n";
+    auto next = std::chrono::steady_clock::now();
+    const auto frame = std::chrono::microseconds(16667);
+    for (long long n = 0; !g_stop && (!cl.frames || n < *cl.frames); ++n) {
+        engine.Step(pb::Engine::kHeadlessFrame);
+        if (!cl.frames) {
+            next += frame;
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,9 @@
+#include "platform/PlatformComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace pb {
+
+void RegisterPlatformComponents() {}
+
+}  // namespace pb

@@ -1,0 +1,368 @@
+#include "platform/automation/AutomationConsole.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldJson.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+
+namespace pb {
+
+using nlohmann::json;
+
+namespace {
+
+constexpr long long kMaxFramesPerCommand = 10'000'000;
+
+struct Error : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads one word from `line` at `pos`; quotes group words.
+std::string NextWord(const std::string& line, std::size_t& pos) {
+    while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
+        ++pos;
+    std::string word;
+    if (pos < line.size() && line[pos] == '"') {
+        ++pos;
+        while (pos < line.size() && line[pos] != '"')
+            word += line[pos++];
+        if (pos < line.size()) ++pos;
+        return word;
+    }
+    while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos])))
+        word += line[pos++];
+    return word;
+}
+
+std::string Rest(const std::string& line, std::size_t pos) {
+    while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
+        ++pos;
+    std::size_t end = line.size();
+    while (end > pos && std::isspace(static_cast<unsigned char>(line[end - 1])))
+        --end;
+    return line.substr(pos, end - pos);
+}
+
+/// Any object by path, active or not ("/Canvas/Hud/WaveText").
+GameObject* ObjectAt(Engine& engine, const std::string& path) {
+    if (path.empty() || path[0] != '/') {
+        GameObject* go = GameObject::Find(path);
+        if (!go) throw Error("no active object named \"" + path + "\"");
+        return go;
+    }
+    std::string rest = path.substr(1);
+    auto slash = rest.find('/');
+    std::string first = rest.substr(0, slash);
+    std::string tail = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    for (GameObject* root : engine.roots())
+        if (root->name == first)
+            if (Transform* t = root->transform().Find(tail)) return &t->gameObject();
+    throw Error("no object at \"" + path + "\"");
+}
+
+json Vec(const Vector3& v) {
+    return json::array(
+        {FieldJson::FloatAsDouble(v.x), FieldJson::FloatAsDouble(v.y), FieldJson::FloatAsDouble(v.z)});
+}
+
+json Describe(GameObject& go) {
+    return {{"path", go.Path()},
+            {"name", go.name},
+            {"tag", go.tag},
+            {"layer", go.layer},
+            {"active", go.activeInHierarchy()},
+            {"position", Vec(go.transform().position())}};
+}
+
+/// Splits "Component.field" at the first dot.
+std::pair<std::string, std::string> Member(const std::string& word) {
+    auto dot = word.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == word.size())
+        throw Error("expected Component.member, got \"" + word + "\"");
+    return {word.substr(0, dot), word.substr(dot + 1)};
+}
+
+json ParseJson(const std::string& text) {
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw Error("not valid JSON: " + text);
+    return j;
+}
+
+Vector3 ReadVec(const json& j) {
+    FieldInfo f;
+    f.kind = FieldKind::Vector3;
+    Vector3 v;
+    std::string e;
+    if (!FieldJson::Read(f, &v, j, e, nullptr, "", nullptr)) throw Error(e);
+    return v;
+}
+
+json GetBuiltin(GameObject& go, const std::string& comp, const std::string& member, bool& handled) {
+    handled = true;
+    Transform& t = go.transform();
+    if (comp == "GameObject") {
+        if (member == "name") return go.name;
+        if (member == "tag") return go.tag;
+        if (member == "layer") return go.layer;
+        if (member == "active" || member == "activeSelf") return go.activeSelf();
+        if (member == "activeInHierarchy") return go.activeInHierarchy();
+        if (member == "childCount") return t.childCount();
+        if (member == "components") {
+            json a = json::array();
+            for (auto& c : go.components())
+                a.push_back(c->TypeName());
+            return a;
+        }
+    } else if (comp == "Transform") {
+        if (member == "position") return Vec(t.position());
+        if (member == "localPosition") return Vec(t.localPosition());
+        if (member == "eulerAngles") return Vec(t.eulerAngles());
+        if (member == "localEulerAngles") return Vec(t.localEulerAngles());
+        if (member == "localScale") return Vec(t.localScale());
+        if (member == "forward") return Vec(t.forward());
+    }
+    handled = false;
+    return nullptr;
+}
+
+bool SetBuiltin(GameObject& go, const std::string& comp, const std::string& member, const json& value) {
+    Transform& t = go.transform();
+    if (comp == "GameObject") {
+        if (member == "active" || member == "activeSelf") {
+            if (!value.is_boolean()) throw Error("expected true or false");
+            go.SetActive(value.get<bool>());
+            return true;
+        }
+        if (member == "name" && value.is_string()) return go.name = value.get<std::string>(), true;
+        if (member == "tag" && value.is_string()) return go.tag = value.get<std::string>(), true;
+        if (member == "layer" && value.is_number_integer()) return go.layer = value.get<int>(), true;
+        if (member == "name" || member == "tag" || member == "layer") throw Error("wrong type for " + member);
+    } else if (comp == "Transform") {
+        if (member == "position") return t.SetPosition(ReadVec(value)), true;
+        if (member == "localPosition") return t.SetLocalPosition(ReadVec(value)), true;
+        if (member == "eulerAngles") return t.SetEulerAngles(ReadVec(value)), true;
+        if (member == "localEulerAngles") return t.SetLocalEulerAngles(ReadVec(value)), true;
+        if (member == "localScale") return t.SetLocalScale(ReadVec(value)), true;
+    }
+    return false;
+}
+
+std::pair<Component*, const TypeInfo*> FindComponent(GameObject& go, const std::string& comp) {
+    Component* c = go.GetComponentByName(comp);
+    if (!c) throw Error(go.Path() + " has no component " + comp);
+    const ComponentType* type = ComponentRegistry::Find(comp);
+    if (!type) type = ComponentRegistry::Find(typeid(*c));
+    if (!type) throw Error(comp + " is not a registered component type");
+    return {c, type->info};
+}
+
+}  // namespace
+
+AutomationConsole::AutomationConsole(Engine& engine) : engine_(engine) {}
+
+void AutomationConsole::AddCommand(const std::string& name, Handler handler, std::string help) {
+    commands_[name] = {std::move(handler), std::move(help)};
+}
+
+std::vector<std::string> AutomationConsole::Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t pos = 0;
+    while (true) {
+        while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
+            ++pos;
+        if (pos >= line.size()) break;
+        words.push_back(NextWord(line, pos));
+    }
+    return words;
+}
+
+void AutomationConsole::StepFrames(long long n) {
+    for (long long i = 0; i < n && !quit_; ++i) {
+        engine_.Step(Engine::kHeadlessFrame);
+        if (frameHook_) frameHook_();
+    }
+}
+
+std::string AutomationConsole::Execute(const std::string& line) {
+    try {
+        return Run(line);
+    } catch (const std::exception& e) {
+        return json{{"error", e.what()}}.dump(-1, ' ', false, json::error_handler_t::replace);
+    }
+}
+
+std::string AutomationConsole::Run(const std::string& line) {
+    std::size_t pos = 0;
+    const std::string cmd = NextWord(line, pos);
+    auto word = [&](const char* what) {
+        std::string w = NextWord(line, pos);
+        if (w.empty()) throw Error(cmd + ": missing " + what);
+        return w;
+    };
+    auto number = [&](const char* what) {
+        std::string w = word(what);
+        char* end = nullptr;
+        double d = std::strtod(w.c_str(), &end);
+        if (!end || *end || !std::isfinite(d))
+            throw Error(cmd + ": " + what + " must be a number, got \"" + w + "\"");
+        return d;
+    };
+    auto done = [&](json j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); };
+    auto status = [&] {
+        return json{{"ok", true},
+                    {"scene", engine_.sceneName()},
+                    {"frame", engine_.clock().frameCount},
+                    {"time", engine_.clock().time}};
+    };
+
+    if (cmd.empty() || cmd[0] == '#') return done({{"ok", true}});
+    if (cmd == "load") {
+        std::string name = word("scene name");
+        std::vector<std::string> problems;
+        if (!SceneLoader::LoadNow(engine_, name, &problems)) {
+            std::string msg = "scene \"" + name + "\" not loaded";
+            for (auto& p : problems)
+                msg += "; " + p;
+            throw Error(msg);
+        }
+        json j = status();
+        j["objects"] = engine_.objectCount();
+        return done(j);
+    }
+    if (cmd == "frames") {
+        double n = number("frame count");
+        if (n < 0 || n > kMaxFramesPerCommand || n != std::floor(n))
+            throw Error("frames: expected 0..10000000");
+        StepFrames(static_cast<long long>(n));
+        return done(status());
+    }
+    if (cmd == "wait") {
+        double s = number("seconds");
+        if (s < 0 || s > 1e6) throw Error("wait: expected 0..1000000 seconds");
+        if (s > 0 && engine_.clock().timeScale <= 0)
+            throw Error("wait: game time is frozen (time scale 0); use frames");
+        const double end = engine_.clock().time + s;
+        long long guard = 0;
+        while (engine_.clock().time + 1e-9 < end && guard++ < kMaxFramesPerCommand && !quit_)
+            StepFrames(1);
+        return done(status());
+    }
+    if (cmd == "find") {
+        std::string what = word("tag or /path");
+        json list = json::array();
+        if (what[0] == '/') {
+            list.push_back(Describe(*ObjectAt(engine_, what)));
+        } else {
+            for (GameObject* go : GameObject::FindGameObjectsWithTag(what))
+                list.push_back(Describe(*go));
+        }
+        return done({{"objects", list}});
+    }
+    if (cmd == "get") {
+        GameObject* go = ObjectAt(engine_, word("object path"));
+        auto [comp, member] = Member(word("Component.field"));
+        bool handled = false;
+        json builtin = GetBuiltin(*go, comp, member, handled);
+        if (handled) return done({{"value", builtin}});
+        auto [c, info] = FindComponent(*go, comp);
+        const FieldInfo* f = info->FindField(member);
+        if (!f) throw Error(comp + " has no field " + member);
+        return done({{"value", FieldJson::Write(*f, f->address(c))}});
+    }
+    if (cmd == "set") {
+        GameObject* go = ObjectAt(engine_, word("object path"));
+        auto [comp, member] = Member(word("Component.field"));
+        std::string text = Rest(line, pos);
+        if (text.empty()) throw Error("set: missing value (JSON)");
+        json value = ParseJson(text);
+        if (SetBuiltin(*go, comp, member, value)) return done({{"ok", true}});
+        auto [c, info] = FindComponent(*go, comp);
+        const FieldInfo* f = info->FindField(member);
+        if (!f) throw Error(comp + " has no field " + member);
+        std::vector<PendingRef> refs;
+        std::string error;
+        if (!FieldJson::Read(*f, f->address(c), value, error, &refs, member, nullptr))
+            throw Error(member + ": " + error);
+        for (auto& r : refs) {
+            Value v;
+            if (!FieldJson::ToValue(r.field->kind, json(r.path), v))
+                throw Error("no object at \"" + r.path + "\"");
+            Object* target = LookupObject(std::get<ObjectId>(v));
+            if (r.field->kind == FieldKind::ObjectRef) {
+                *static_cast<Ref<GameObject>*>(r.address) =
+                    Ref<GameObject>(dynamic_cast<GameObject*>(target));
+            } else if (!r.field->assignComponent(r.address, dynamic_cast<Component*>(target))) {
+                throw Error(r.path + " is not the kind of component " + member + " holds");
+            }
+        }
+        return done({{"ok", true}, {"value", FieldJson::Write(*f, f->address(c))}});
+    }
+    if (cmd == "call") {
+        GameObject* go = ObjectAt(engine_, word("object path"));
+        auto [comp, member] = Member(word("Component.method"));
+        std::string text = Rest(line, pos);
+        json args = text.empty() ? json::array() : ParseJson(text);
+        if (!args.is_array()) args = json::array({args});
+        auto [c, info] = FindComponent(*go, comp);
+        const MethodInfo* m = info->FindMethod(member);
+        if (!m) throw Error(comp + " has no callable method " + member);
+        if (args.size() != m->params.size())
+            throw Error(member + " takes " + std::to_string(m->params.size()) + " argument(s), got " +
+                        std::to_string(args.size()));
+        std::vector<Value> values(args.size());
+        for (std::size_t i = 0; i < args.size(); ++i)
+            if (!FieldJson::ToValue(m->params[i], args[i], values[i]))
+                throw Error(member + ": argument " + std::to_string(i + 1) + " should be " +
+                            FieldKindName(m->params[i]));
+        Value result = m->invoke(c, values);
+        return done({{"ok", true}, {"result", FieldJson::FromValue(result)}});
+    }
+    if (cmd == "timescale") {
+        std::string w = NextWord(line, pos);
+        if (!w.empty()) {
+            pos = 0;
+            NextWord(line, pos);
+            double s = number("time scale");
+            if (s < 0 || s > 100) throw Error("timescale: expected 0..100");
+            Time::SetTimeScale(static_cast<float>(s));
+        }
+        return done({{"timescale", FieldJson::FloatAsDouble(Time::timeScale())}});
+    }
+    if (cmd == "log") return done({{"lines", Log::TakeNew()}});
+    if (cmd == "seed") {
+        double s = number("seed");
+        if (s < 0 || s != std::floor(s)) throw Error("seed: expected a whole number ≥ 0");
+        Random::InitState(static_cast<unsigned long long>(s));
+        return done({{"ok", true}});
+    }
+    if (cmd == "prefs") return done({{"prefs", ParseJson(PlayerPrefs::ToJson())}});
+    if (cmd == "status") return done(status());
+    if (cmd == "quit") {
+        quit_ = true;
+        return done({{"ok", true}, {"quit", true}});
+    }
+    if (cmd == "help") {
+        json list = json::array({"load <Scene>", "frames <n>", "wait <seconds>", "find <tag>|/path",
+                                 "get <path> <Component>.<field>", "set <path> <Component>.<field> <json>",
+                                 "call <path> <Component>.<method> [json args]", "timescale [value]", "log",
+                                 "seed <n>", "prefs", "status", "quit"});
+        for (auto& [name, entry] : commands_)
+            list.push_back(entry.second);
+        return done({{"commands", list}});
+    }
+    if (auto it = commands_.find(cmd); it != commands_.end()) {
+        std::vector<std::string> args = Split(Rest(line, pos));
+        return done(ParseJson(it->second.first(args)));
+    }
+    throw Error("unknown command \"" + cmd + "\" (try help)");
+}
+
+}  // namespace pb

@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace pb {
+
+class Engine;
+class GameObject;
+class Template;
+class Transform;
+
+/// Builds scenes and templates from their JSON files. A file with any problem (a wrong type,
+/// an unknown component or field, a dangling reference) is never half-loaded: nothing of it
+/// stays, and every problem is reported as "file: JSON path: message".
+class SceneLoader {
+  public:
+    /// Replaces the active scene with assets/scenes/<name>.json now (between frames). On failure
+    /// the old scene stays, the problems are logged and returned, and the result is false.
+    static bool LoadNow(Engine& engine, const std::string& name,
+                        std::vector<std::string>* problems = nullptr);
+    /// Makes a copy of a template. Its Awake and OnEnable have run when this returns (if it is
+    /// active). nullptr (and logged problems) when the template is broken.
+    static GameObject* Instantiate(const Template& tpl, Transform* parent = nullptr,
+                                   std::vector<std::string>* problems = nullptr);
+    static GameObject* Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
+                                   Transform* parent = nullptr);
+    /// Checks every scene and template under the asset root by building each in a scratch
+    /// engine; returns every problem found (empty when all is well).
+    static std::vector<std::string> ValidateAll();
+    /// Checks one scene or template file.
+    static std::vector<std::string> ValidateFile(const std::filesystem::path& file);
+};
+
+}  // namespace pb

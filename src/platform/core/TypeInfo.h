@@ -1,0 +1,84 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Value.h"
+
+namespace pb {
+
+class Component;
+struct TypeInfo;
+
+/// What a reflected field holds.
+enum class FieldKind {
+    Bool,
+    Int,  ///< int, or an enum stored as int
+    Float,
+    Double,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Quaternion,
+    Color,
+    ObjectRef,     ///< Ref<GameObject>
+    ComponentRef,  ///< Ref<SomeComponent>
+    Asset,         ///< AssetRef<SomeAsset>
+    Struct,        ///< a nested record with its own Fields
+    List,          ///< std::vector of any of these
+};
+
+/// Name of a field kind, for messages ("int", "list" …).
+const char* FieldKindName(FieldKind kind);
+
+/// One reflected public field. `address` maps an owner object to the field; for list
+/// elements it is not used (ops act on the element pointer directly).
+struct FieldInfo {
+    std::string name;
+    FieldKind kind = FieldKind::Int;
+    std::function<void*(void*)> address;
+
+    const TypeInfo* structType = nullptr;  ///< Struct: the record's fields
+    std::shared_ptr<FieldInfo> element;    ///< List: what each element holds
+    std::function<std::size_t(const void*)> listSize;
+    std::function<void(void*, std::size_t)> listResize;
+    std::function<void*(void*, std::size_t)> listAt;
+
+    /// ComponentRef: stores `c` if it has the referenced type; false otherwise.
+    std::function<bool(void*, Component*)> assignComponent;
+    /// ComponentRef: the component currently referenced (nullptr if none).
+    std::function<Component*(const void*)> readComponent;
+    /// Asset: resolves a name into the field; false with an error when it cannot.
+    std::function<bool(void*, const std::string&, std::string&)> assignAsset;
+    /// Asset: the name currently held.
+    std::function<std::string(const void*)> assetName;
+    std::string assetKind;  ///< Asset: what kind of asset ("Template", "Model" …)
+};
+
+/// One reflected callable method. Arguments arrive as Values of the listed kinds.
+struct MethodInfo {
+    std::string name;
+    std::vector<FieldKind> params;
+    std::function<Value(void*, const std::vector<Value>&)> invoke;
+};
+
+/// The reflected shape of a record or component type: its fields in declaration order and its
+/// callable methods. Built once per type (see Reflect) and never changed afterwards.
+struct TypeInfo {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view n) const;
+    const MethodInfo* FindMethod(std::string_view n) const;
+
+  private:
+    mutable std::unordered_map<std::string_view, std::size_t> fieldIndex_;  ///< built on the first lookup
+};
+
+}  // namespace pb

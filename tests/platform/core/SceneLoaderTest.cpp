@@ -1,0 +1,219 @@
+// Scene and template files: building, references, templates with overrides, and every kind of
+// broken file failing cleanly with file, JSON path and field named.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/core/AssetPaths.h"
+#include "platform/core/AssetRef.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Template.h"
+#include "support/TestWorld.h"
+
+namespace pb {
+namespace {
+
+struct WaveRecord {
+    std::string name;
+    int count = 0;
+    float betweenLower = 0;
+    static void Fields(Reflect<WaveRecord>& r) {
+        r.Field("name", &WaveRecord::name)
+            .Field("count", &WaveRecord::count)
+            .Field("betweenLower", &WaveRecord::betweenLower);
+    }
+};
+
+class Holder : public Behaviour {
+  public:
+    int number = 0;
+    float speed = 1;
+    bool flag = false;
+    Vector3 offset;
+    std::vector<WaveRecord> waves;
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    std::vector<Ref<GameObject>> points;
+    AssetRef<Template> spawn;
+    int awakeNumber = -1;  // what Awake saw: fields are set before any hook runs
+    bool peerSeenInAwake = false;
+
+    void Awake() override {
+        awakeNumber = number;
+        peerSeenInAwake = static_cast<bool>(peer);
+    }
+    void Add(int by) { number += by; }
+    static void Fields(Reflect<Holder>& r) {
+        r.Field("number", &Holder::number)
+            .Field("speed", &Holder::speed)
+            .Field("flag", &Holder::flag)
+            .Field("offset", &Holder::offset)
+            .Field("waves", &Holder::waves)
+            .Field("target", &Holder::target)
+            .Field("peer", &Holder::peer)
+            .Field("points", &Holder::points)
+            .Field("spawn", &Holder::spawn)
+            .Method("Add", &Holder::Add);
+    }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ComponentRegistry::Add<Holder>("Holder");
+        root_ = world.dataDir() / "assets";
+        std::filesystem::create_directories(root_ / "scenes");
+        std::filesystem::create_directories(root_ / "templates");
+        AssetPaths::SetRoot(root_);
+        Assets::Forget<Template>();
+    }
+    void TearDown() override {
+        AssetPaths::SetRoot({});
+        Assets::Forget<Template>();
+    }
+    void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    std::vector<std::string> Load(const std::string& name) {
+        std::vector<std::string> problems;
+        SceneLoader::LoadNow(world.engine(), name, &problems);
+        return problems;
+    }
+
+    test::TestWorld world;
+    std::filesystem::path root_;
+};
+
+TEST_F(SceneLoaderTest, BuildsObjectsFieldsAndReferencesBeforeAnyHookRuns) {
+    Write("scenes/Arena.json", R"({"name": "Arena", "objects": [
+      {"name": "Controller", "tag": "GameController", "transform": {"p": [1, 2, 3], "r": [0, 90, 0]},
+       "components": [{"type": "Holder", "number": 7, "speed": 2.5, "flag": true, "offset": [0, 1, 0],
+                       "waves": [{"name": "A", "count": 3, "betweenLower": 0.15}, {"name": "B", "count": 7}],
+                       "target": "/Points/P2", "peer": "/Other:Holder", "points": ["/Points/P1", "/Points/P2"]}]},
+      {"name": "Other", "components": [{"type": "Holder", "peer": ".:Holder"}]},
+      {"name": "Points", "active": false, "children": [{"name": "P1"}, {"name": "P2", "transform": {"p": [5, 0, 0]}}]}
+    ]})");
+    ASSERT_TRUE(Load("Arena").empty());
+    GameObject* c = GameObject::FindWithTag("GameController");
+    ASSERT_NE(c, nullptr);
+    auto* h = c->GetComponent<Holder>();
+    EXPECT_EQ(h->awakeNumber, 7);
+    EXPECT_TRUE(h->peerSeenInAwake) << "references resolve before Awake";
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_TRUE(h->flag);
+    ASSERT_EQ(h->waves.size(), 2u);
+    EXPECT_EQ(h->waves[1].count, 7);
+    EXPECT_FLOAT_EQ(h->waves[0].betweenLower, 0.15f);
+    ASSERT_TRUE(h->target);
+    EXPECT_EQ(h->target->name, "P2") << "references reach inactive objects";
+    EXPECT_FALSE(h->target->activeInHierarchy());
+    ASSERT_EQ(h->points.size(), 2u);
+    EXPECT_EQ(h->peer->gameObject()->name, "Other");
+    EXPECT_TRUE((c->transform().position() == Vector3{1, 2, 3}));
+    EXPECT_TRUE((c->transform().forward() == Vector3::right));
+    EXPECT_EQ(world.engine().sceneName(), "Arena");
+}
+
+TEST_F(SceneLoaderTest, TemplatesNestTakeOverridesAndResolveTheirOwnPaths) {
+    Write("templates/Chick.json", R"({"name": "Chick", "tag": "Enemy", "components": [{"type": "Holder",
+      "number": 1, "target": "Head"}], "children": [{"name": "Head", "components": [{"type": "Holder", "number": 2}]}]})");
+    Write("templates/Flock.json", R"({"name": "Flock", "children": [{"template": "Chick", "name": "First"},
+      {"template": "Chick", "name": "Second", "set": {"Head:Holder.number": 5, ":Holder.spawn": "Chick"}}]})");
+    Write("scenes/Farm.json", R"({"objects": [{"template": "Flock", "transform": {"p": [0, 0, 4]}}]})");
+    ASSERT_TRUE(Load("Farm").empty());
+    GameObject* second = GameObject::Find("/Flock/Second");
+    ASSERT_NE(second, nullptr);
+    auto* h = second->GetComponent<Holder>();
+    EXPECT_EQ(h->target->transform().parent(), &second->transform())
+        << "a template's paths start at its own copy";
+    EXPECT_EQ(second->transform().Find("Head")->gameObject().GetComponent<Holder>()->number, 5);
+    EXPECT_EQ(GameObject::Find("/Flock/First/Head")->GetComponent<Holder>()->number, 2);
+    ASSERT_TRUE(h->spawn);
+
+    GameObject* made = SceneLoader::Instantiate(*h->spawn.get(), Vector3{3, 0, 0}, Quaternion::identity);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetComponent<Holder>()->awakeNumber, 1) << "Awake ran inside Instantiate";
+    EXPECT_EQ(made->GetComponent<Holder>()->target->name, "Head");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Enemy").size(), 3u);
+}
+
+TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        const char* expected;  // a piece of the message
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"objects": [)", "not valid JSON"},
+        {"wrong field type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "number": "seven"}]}]})",
+         "scenes/Broken.json: objects[0].components[0] (Holder).number: expected a whole number, got text"},
+        {"unknown component", R"({"objects": [{"components": [{"type": "Nope"}]}]})",
+         "objects[0].components[0].type: unknown component \"Nope\""},
+        {"unknown field", R"({"objects": [{"components": [{"type": "Holder", "numbr": 1}]}]})",
+         "(Holder).numbr: no such field on Holder"},
+        {"dangling reference", R"({"objects": [{"components": [{"type": "Holder", "target": "/Missing"}]}]})",
+         "(Holder).target: no object at \"/Missing\""},
+        {"wrong component in reference",
+         R"({"objects": [{"name": "A"}, {"components": [{"type": "Holder", "peer": "/A:Holder"}]}]})",
+         "(Holder).peer: \"/A\" has no Holder"},
+        {"missing template", R"({"objects": [{"template": "Ghost"}]})",
+         "objects[0].template: template \"Ghost\" not found"},
+        {"unknown member", R"({"objects": [{"nmae": "A"}]})", "objects[0].nmae: unknown member"},
+        {"bad list element",
+         R"({"objects": [{"components": [{"type": "Holder", "waves": [{"count": 1.5}]}]}]})",
+         "objects[0].components[0] (Holder).waves[0].count: expected a whole number, got a number"},
+        {"int out of range", R"({"objects": [{"components": [{"type": "Holder", "number": 4294967296}]}]})",
+         "whole number out of range"},
+    };
+    Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
+    ASSERT_TRUE(Load("Good").empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write("scenes/Broken.json", c.scene);
+        auto problems = Load("Broken");
+        ASSERT_FALSE(problems.empty());
+        bool found = false;
+        for (auto& p : problems)
+            found = found || p.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << problems.front();
+        EXPECT_EQ(world.engine().sceneName(), "Good") << "the old scene stays";
+        EXPECT_NE(GameObject::Find("Survivor"), nullptr);
+        EXPECT_EQ(world.engine().roots().size(), 1u) << "nothing of the broken file is left";
+    }
+}
+
+TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsReportedNotRecursedForever) {
+    Write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    Write("scenes/Loopy.json", R"({"objects": [{"template": "Loop"}]})");
+    auto problems = Load("Loopy");
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("nest too deeply"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, ValidateAllListsEveryProblemInEveryFile) {
+    Write("scenes/Ok.json", R"({"objects": [{"name": "A"}]})");
+    Write("scenes/Bad.json",
+          R"({"objects": [{"components": [{"type": "Holder", "number": true, "speed": "x"}]}]})");
+    Write("templates/BadT.json", R"({"components": [{"type": "Missing"}]})");
+    auto problems = SceneLoader::ValidateAll();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("templates/BadT.json"), std::string::npos);
+    EXPECT_NE(problems[1].find("scenes/Bad.json"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, RequestedLoadsHappenAtTheEndOfTheFrame) {
+    Write("scenes/One.json", R"({"objects": [{"name": "One"}]})");
+    Write("scenes/Two.json", R"({"objects": [{"name": "Two"}]})");
+    ASSERT_TRUE(Load("One").empty());
+    world.engine().RequestSceneLoad("Two");
+    EXPECT_NE(GameObject::Find("One"), nullptr);
+    world.Frames(1);
+    EXPECT_EQ(GameObject::Find("One"), nullptr);
+    EXPECT_NE(GameObject::Find("Two"), nullptr);
+}
+
+}  // namespace
+}  // namespace pb

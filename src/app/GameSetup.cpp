@@ -9,12 +9,16 @@
 #include "platform/core/JsonRecord.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/PlatformComponents.h"
+#include "round/RoundComponents.h"
+#include "weapons/WeaponComponents.h"
 
 namespace pb {
 
 void GameSetup::RegisterAll() {
     static const bool once = [] {
         RegisterPlatformComponents();
+        RegisterRoundComponents();
+        RegisterWeaponComponents();
         return true;
     }();
     (void)once;

@@ -9,7 +9,14 @@ namespace pb {
 
 namespace {
 Engine* g_current = nullptr;
+// Generations come from one counter for the whole process, so a handle kept from an engine that
+// is gone (a static, a test's leftover) can never match an object of a later engine.
+std::uint32_t g_nextGeneration = 1;
+std::uint32_t NextGeneration() {
+    if (g_nextGeneration == 0) g_nextGeneration = 1;
+    return g_nextGeneration++;
 }
+}  // namespace
 
 Engine::Engine(EngineOptions options) : options_(options), rng_(options.seed) {
     previous_ = g_current;
@@ -44,6 +51,7 @@ void Engine::Register(Object* object) {
         index = static_cast<std::uint32_t>(slots_.size());
         slots_.push_back({});
     }
+    slots_[index].generation = NextGeneration();
     slots_[index].object = object;
     object->id_ = {index, slots_[index].generation};
     ++liveObjects_;
@@ -54,7 +62,7 @@ void Engine::Unregister(Object* object) {
     if (id.empty() || id.index >= slots_.size() || slots_[id.index].object != object) return;
     Slot& slot = slots_[id.index];
     slot.object = nullptr;
-    if (++slot.generation == 0) slot.generation = 1;
+    slot.generation = 0;
     freeSlots_.push_back(id.index);
     --liveObjects_;
     object->id_ = {};

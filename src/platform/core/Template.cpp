@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/TemplateData.h"
 
 namespace pb {
@@ -30,6 +31,21 @@ std::shared_ptr<const Template> Template::LoadAsset(const std::string& name, std
     if (!t->data_->root.is_object()) {
         error = t->file_ + ": the top level must be one object";
         return nullptr;
+    }
+    // The root's tag, looked through a root that is itself a template copy.
+    const nlohmann::json& root = t->data_->root;
+    if (auto tag = root.find("tag"); tag != root.end() && tag->is_string()) {
+        t->rootTag_ = tag->get<std::string>();
+    } else if (auto inner = root.find("template"); inner != root.end() && inner->is_string()) {
+        // Bounded: templates whose roots name each other in a ring stop here (the loader reports them).
+        static int depth = 0;
+        if (depth < 16) {
+            ++depth;
+            std::string ignored;
+            if (auto base = Assets::Get<Template>(inner->get<std::string>(), &ignored))
+                t->rootTag_ = base->rootTag();
+            --depth;
+        }
     }
     return t;
 }

@@ -15,6 +15,8 @@ class Template {
     const std::string& name() const { return name_; }
     /// The file it came from.
     const std::string& file() const { return file_; }
+    /// The tag its root object carries ("Untagged" when none is set).
+    const std::string& rootTag() const { return rootTag_; }
 
     struct Data;  ///< the parsed tree (engine-internal)
     const Data& data() const { return *data_; }
@@ -22,6 +24,7 @@ class Template {
   private:
     std::string name_;
     std::string file_;
+    std::string rootTag_ = "Untagged";
     std::shared_ptr<Data> data_;
 };
 

@@ -1,7 +1,6 @@
 #include "app/GameSetup.h"
 
-#include <stdexcept>
-
+#include "frontend/FrontendComponents.h"
 #include "persist/Entries.h"
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
@@ -9,6 +8,7 @@
 #include "platform/core/JsonRecord.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/PlatformComponents.h"
+#include "platform/ui/UiConsoleCommands.h"
 #include "round/RoundComponents.h"
 #include "weapons/WeaponComponents.h"
 
@@ -19,6 +19,7 @@ void GameSetup::RegisterAll() {
         RegisterPlatformComponents();
         RegisterRoundComponents();
         RegisterWeaponComponents();
+        RegisterFrontendComponents();
         return true;
     }();
     (void)once;
@@ -33,14 +34,7 @@ void GameSetup::AddConsoleCommands(AutomationConsole& console) {
         "record",
         [](const std::vector<std::string>&) { return "{\"record\":" + JsonRecord::Write(sm::Load()) + "}"; },
         "record");
-    for (const char* verb : {"click", "press", "release"})
-        console.AddCommand(
-            verb,
-            [verb](const std::vector<std::string>&) -> std::string {
-                throw std::runtime_error(std::string(verb) +
-                                         ": the user interface is not part of this build yet");
-            },
-            std::string(verb) + " <object-path>");
+    AddUiConsoleCommands(console);
 }
 
 }  // namespace pb

@@ -7,11 +7,13 @@
 
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
+#include "app/WindowRunner.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/render/UiCamera.h"
 #include "platform/storage/DataFolder.h"
 
 namespace {
@@ -21,20 +23,11 @@ void OnSignal(int) {
     g_stop = 1;
 }
 
-int RunConsole(pb::Engine& engine, std::istream& in, bool stopOnError) {
+int RunHeadlessConsole(pb::Engine& engine, std::istream& in) {
     pb::AutomationConsole console(engine);
     pb::GameSetup::AddConsoleCommands(console);
-    std::string line;
-    bool failed = false;
-    while (!console.quitRequested() && std::getline(in, line)) {
-        std::string answer = console.Execute(line);
-        std::cout << answer << '\n' << std::flush;
-        if (answer.rfind("{\"error\"", 0) == 0) {
-            failed = true;
-            if (stopOnError) break;
-        }
-    }
-    return failed ? 1 : 0;
+    pb::WindowRunner::AddScreenshotCommand(console, nullptr);
+    return pb::WindowRunner::RunConsole(console, in);
 }
 
 }  // namespace
@@ -64,11 +57,18 @@ int main(int argc, char** argv) {
     // Scripts and the console answer in JSON on stdout; the log goes to stderr and to `log`.
     pb::Log::SetEcho(!automated || std::getenv("PB_LOG_ECHO") != nullptr);
 
+    if (!cl.headless) return pb::WindowRunner::Run(cl);
+    if (!cl.screenshot.empty()) {
+        std::cerr << "plumeblast: --screenshot needs the renderer; leave out --headless\n";
+        return 2;
+    }
+
     pb::EngineOptions options;
-    options.headless = true;  // the window build arrives with the renderer
+    options.headless = true;
     options.seed = cl.seed.value_or(1);
     pb::Engine engine(options);
     pb::GameSetup::Attach(engine);
+    pb::UiCamera::Connect(engine);
 
     std::string scene =
         cl.scene.empty() ? pb::BuildSettings::GetString("startScene", "EngineDemo") : cl.scene;
@@ -80,17 +80,14 @@ int main(int argc, char** argv) {
                 std::cerr << "plumeblast: cannot read script " << cl.script << '\n';
                 return 2;
             }
-            return RunConsole(engine, in, false);
+            return RunHeadlessConsole(engine, in);
         }
-        return RunConsole(engine, std::cin, false);
+        return RunHeadlessConsole(engine, std::cin);
     }
 
     if (!pb::SceneLoader::LoadNow(engine, scene)) return 1;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
-    if (!cl.headless)
-        std::cerr << "plumeblast: the window is not part of this build yet; running the headless game loop "
-                     "(Ctrl+C stops)\n";
     auto next = std::chrono::steady_clock::now();
     const auto frame = std::chrono::microseconds(16667);
     for (long long n = 0; !g_stop && (!cl.frames || n < *cl.frames); ++n) {

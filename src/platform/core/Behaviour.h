@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Reflect.h"
 #include "platform/core/Sequence.h"
 
 namespace pb {

@@ -129,21 +129,24 @@ void Engine::DestroyNow(Object* object) {
     }
     auto* c = dynamic_cast<Component*>(object);
     if (!c || c->destroyed_) return;
-    if (c->live_) {
-        c->live_ = false;
-        LeaveUpdateList(c);
-        c->OnDisable();
+    Retire(*c);
+    auto& list = c->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::Retire(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        LeaveUpdateList(&c);
+        c.OnDisable();
     }
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->CancelInvoke();
         b->StopAllSequences();
     }
-    if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
-    GameObject* go = c->owner_;
-    auto& list = go->components_;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (c.awoken_) c.OnDestroy();
+    c.destroyed_ = true;
 }
 
 void Engine::DestroyTree(GameObject* go) {
@@ -169,21 +172,8 @@ void Engine::DestroyTree(GameObject* go) {
         std::vector<Ref<Component>> comps;
         for (auto& c : g->components_)
             comps.emplace_back(c.get());
-        for (auto& cref : comps) {
-            Component* c = cref.get();
-            if (!c || c->destroyed_) continue;
-            if (c->live_) {
-                c->live_ = false;
-                LeaveUpdateList(c);
-                c->OnDisable();
-            }
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
-                b->CancelInvoke();
-                b->StopAllSequences();
-            }
-            if (c->awoken_) c->OnDestroy();
-            c->destroyed_ = true;
-        }
+        for (auto& cref : comps)
+            if (Component* c = cref.get(); c && !c->destroyed_) Retire(*c);
     }
     // Free children before parents; hooks above may have re-parented some, so walk again.
     std::function<void(GameObject*)> free = [&](GameObject* g) {
@@ -352,7 +342,8 @@ void Engine::Step(float unscaledSeconds) {
 
     RunStarts();
     c.fixedAccumulator += c.deltaTime;
-    while (c.fixedAccumulator + 1e-9 >= Clock::kFixedStep) {
+    // A microsecond of slack: float frame times (0.02f is a hair under 0.02) must not skip a step.
+    while (c.fixedAccumulator + 1e-6 >= Clock::kFixedStep) {
         c.fixedAccumulator -= Clock::kFixedStep;
         c.fixedTime += Clock::kFixedStep;
         c.inFixedStep = true;

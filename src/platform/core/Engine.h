@@ -126,6 +126,8 @@ class Engine {
     void Resume(SequenceState& s);
     void EndOfFrame();
     void DestroyNow(Object* object);
+    /// Runs a component's last hooks (OnDisable if on, OnDestroy if awoken) and marks it destroyed.
+    void Retire(Component& c);
     void DestroyTree(GameObject* go);
 
     EngineOptions options_;

@@ -15,7 +15,7 @@ using nlohmann::json;
 
 namespace {
 
-std::string TypeOf(const json& j) {
+std::string TypeOfJson(const json& j) {
     switch (j.type()) {
         case json::value_t::null:
             return "null";
@@ -81,6 +81,8 @@ void AppendString(std::string& out, const std::string& s) {
 
 }  // namespace
 
+std::string FieldJson::KindOf(const json& j) { return TypeOfJson(j); }
+
 void FieldJson::AppendText(std::string& out, const std::string& text) {
     AppendString(out, text);
 }
@@ -100,7 +102,7 @@ double FieldJson::FloatAsDouble(float f) {
 bool FieldJson::Read(const FieldInfo& field, void* address, const json& value, std::string& error,
                      std::vector<PendingRef>* refs, const std::string& where, GameObject* scope) {
     auto mismatch = [&](const char* expected) {
-        error = std::string("expected ") + expected + ", got " + TypeOf(value);
+        error = std::string("expected ") + expected + ", got " + TypeOfJson(value);
         return false;
     };
     float f[4];

@@ -40,6 +40,8 @@ class FieldJson {
     static void AppendCompact(std::string& out, const FieldInfo& field, const void* address);
     /// Appends `text` as a JSON string.
     static void AppendText(std::string& out, const std::string& text);
+    /// What a JSON value is, in words for messages ("a whole number", "text" …).
+    static std::string KindOf(const nlohmann::json& j);
     /// A float as the shortest decimal text that reads back to the same 32-bit value.
     static std::string FloatText(float f);
     /// A float widened to the double with the same shortest text (0.24f → 0.24).

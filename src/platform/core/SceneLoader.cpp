@@ -13,6 +13,7 @@
 #include "platform/core/FieldJson.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneCheck.h"
 #include "platform/core/Template.h"
 #include "platform/core/TemplateData.h"
 
@@ -338,6 +339,25 @@ bool ReadJsonFile(const std::filesystem::path& path, json& out, std::string& err
     return true;
 }
 
+/// Runs the scene checks of every component of the new scene.
+void RunSceneChecks(Build& b, const std::string& sceneName) {
+    SceneCheckContext context(sceneName, b.newRoots);
+    std::vector<GameObject*> stack(b.newRoots.begin(), b.newRoots.end());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        for (auto& c : g->components())
+            if (auto* check = dynamic_cast<const SceneCheck*>(c.get())) {
+                std::vector<std::string> found;
+                check->CheckScene(context, found);
+                for (auto& f : found)
+                    b.Problem("scenes/" + sceneName + ".json: " + c->TypeName() + " on " + g->Path(), f);
+            }
+        for (Transform* t : g->transform().children())
+            stack.push_back(&t->gameObject());
+    }
+}
+
 /// Builds a scene file's objects (inactive); problems are collected in `b`.
 void BuildSceneObjects(Build& b, const json& doc, const std::string& file) {
     if (!doc.is_object()) {
@@ -368,6 +388,7 @@ bool SceneLoader::LoadNow(Engine& engine, const std::string& name, std::vector<s
         b.Problem(file, error);
     } else {
         BuildSceneObjects(b, doc, file);
+        if (b.problems.empty()) RunSceneChecks(b, name);
     }
     if (!b.problems.empty()) {
         b.DiscardAll();
@@ -387,8 +408,9 @@ bool SceneLoader::LoadNow(Engine& engine, const std::string& name, std::vector<s
     return true;
 }
 
-GameObject* SceneLoader::Instantiate(const Template& tpl, Transform* parent,
-                                     std::vector<std::string>* problems) {
+namespace {
+/// Builds one copy of a template, inactive; nullptr (with the problems logged) when it is broken.
+GameObject* BuildCopy(const Template& tpl, bool& active, std::vector<std::string>* problems) {
     Engine* engine = Engine::Current();
     if (!engine) return nullptr;
     Build b{*engine};
@@ -397,33 +419,32 @@ GameObject* SceneLoader::Instantiate(const Template& tpl, Transform* parent,
     if (!go || !b.problems.empty()) {
         b.DiscardAll();
         Log::Error("template \"" + tpl.name() + "\" could not be made:");
-        for (auto& p : b.problems)
-            Log::Error("  " + p);
+        for (auto& p : b.problems) Log::Error("  " + p);
         if (problems) *problems = b.problems;
         return nullptr;
     }
+    active = b.rootActive.front();
+    return go;
+}
+}  // namespace
+
+GameObject* SceneLoader::Instantiate(const Template& tpl, Transform* parent, std::vector<std::string>* problems) {
+    bool active = false;
+    GameObject* go = BuildCopy(tpl, active, problems);
+    if (!go) return nullptr;
     if (parent) go->transform().SetParent(parent, false);
-    if (b.rootActive.front()) go->SetActive(true);
+    if (active) go->SetActive(true);
     return go;
 }
 
 GameObject* SceneLoader::Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
                                      Transform* parent) {
-    Engine* engine = Engine::Current();
-    if (!engine) return nullptr;
-    Build b{*engine};
-    GameObject* go = b.Node(tpl.data().root, nullptr, tpl.file(), nullptr);
-    b.ResolveRefs();
-    if (!go || !b.problems.empty()) {
-        b.DiscardAll();
-        Log::Error("template \"" + tpl.name() + "\" could not be made:");
-        for (auto& p : b.problems)
-            Log::Error("  " + p);
-        return nullptr;
-    }
+    bool active = false;
+    GameObject* go = BuildCopy(tpl, active, nullptr);
+    if (!go) return nullptr;
     if (parent) go->transform().SetParent(parent, false);
     go->transform().SetPositionAndRotation(position, rotation);
-    if (b.rootActive.front()) go->SetActive(true);
+    if (active) go->SetActive(true);
     return go;
 }
 
@@ -447,13 +468,30 @@ std::vector<std::string> SceneLoader::ValidateFile(const std::filesystem::path& 
         b.ResolveRefs();
     } else {
         BuildSceneObjects(b, doc, file);
+        if (b.problems.empty()) RunSceneChecks(b, path.stem().string());
     }
     b.DiscardAll();
     return b.problems;
 }
 
+namespace {
+std::vector<std::vector<std::string> (*)()>& Checkers() {
+    static std::vector<std::vector<std::string> (*)()> checkers;
+    return checkers;
+}
+}  // namespace
+
+void SceneLoader::AddAssetChecker(std::vector<std::string> (*checker)()) {
+    auto& list = Checkers();
+    if (std::find(list.begin(), list.end(), checker) == list.end()) list.push_back(checker);
+}
+
 std::vector<std::string> SceneLoader::ValidateAll() {
     std::vector<std::string> problems;
+    for (auto checker : Checkers()) {
+        auto found = checker();
+        problems.insert(problems.end(), found.begin(), found.end());
+    }
     for (const char* folder : {"templates", "scenes"}) {
         auto dir = AssetPaths::Root() / folder;
         std::error_code ec;

@@ -29,8 +29,10 @@ class SceneLoader {
     static GameObject* Instantiate(const Template& tpl, const Vector3& position, const Quaternion& rotation,
                                    Transform* parent = nullptr);
     /// Checks every scene and template under the asset root by building each in a scratch
-    /// engine; returns every problem found (empty when all is well).
+    /// engine, then runs every added asset checker; returns every problem found (empty when all is well).
     static std::vector<std::string> ValidateAll();
+    /// Adds a checker for another kind of asset (clips, controllers, sound recipes …) to ValidateAll.
+    static void AddAssetChecker(std::vector<std::string> (*checker)());
     /// Checks one scene or template file.
     static std::vector<std::string> ValidateFile(const std::filesystem::path& file);
 };

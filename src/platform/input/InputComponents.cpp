@@ -1,0 +1,9 @@
+#include "platform/input/InputComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace pb {
+
+void RegisterInputComponents() {}
+
+}  // namespace pb

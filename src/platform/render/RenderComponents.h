@@ -1,0 +1,8 @@
+#pragma once
+
+namespace pb {
+
+/// Registers this module's component types with the component registry (called once at start-up).
+void RegisterRenderComponents();
+
+}  // namespace pb

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/ui/PointerEventData.h"
+
+namespace pb {
+
+/// Implemented by a component (next to Behaviour) to hear that a dragging pointer moved (see
+/// PointerEventData::delta). The event system looks for the handler on the object the pointer hit, then up
+/// its parents, and calls only live components.
+class IDragHandler {
+  public:
+    /// Handlers are components, owned by their objects.
+    virtual ~IDragHandler() = default;
+    /// Called by the event system while it routes pointer events: in the frame's PreUpdate phase
+    /// (before Update), or at once for the automation console's click/press/release.
+    virtual void OnDrag(const PointerEventData& event) = 0;
+};
+
+}  // namespace pb

@@ -1,0 +1,922 @@
+#include "round/WaveSpawner.h"
+
+#include <algorithm>
+
+#include "frontend/deathMenu.h"
+#include "persist/sm.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "round/ObjectPooler.h"
+#include "round/Player.h"
+
+namespace pb {
+
+int WaveSpawner::chickens = 0;
+
+void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
+    r.Field("waves", &WaveSpawner::waves)
+        .Field("nextWave", &WaveSpawner::nextWave)
+        .Field("level", &WaveSpawner::level)
+        .Field("state", &WaveSpawner::state)
+        .Field("waveCountdown", &WaveSpawner::waveCountdown)
+        .Field("timeBetweenMidWaves", &WaveSpawner::timeBetweenMidWaves)
+        .Field("rateIncrementer", &WaveSpawner::rateIncrementer)
+        .Field("Increment", &WaveSpawner::Increment)
+        .Field("runSpeed", &WaveSpawner::runSpeed)
+        .Field("chungSpeed", &WaveSpawner::chungSpeed)
+        .Field("rand", &WaveSpawner::rand)
+        .Field("randZone", &WaveSpawner::randZone)
+        .Field("ufosAllowed", &WaveSpawner::ufosAllowed)
+        .Field("chungsAllowed", &WaveSpawner::chungsAllowed)
+        .Field("e4Chance", &WaveSpawner::e4Chance)
+        .Field("lvlChungBaseChance", &WaveSpawner::lvlChungBaseChance)
+        .Field("infinitMode", &WaveSpawner::infinitMode)
+        .Field("bossMode", &WaveSpawner::bossMode)
+        .Field("ufoMode", &WaveSpawner::ufoMode)
+        .Field("ufoTypeLvl4", &WaveSpawner::ufoTypeLvl4)
+        .Field("ufoTypeLvl5", &WaveSpawner::ufoTypeLvl5)
+        .Field("ufoTypeLvl6", &WaveSpawner::ufoTypeLvl6)
+        .Field("holdLvl6Lights", &WaveSpawner::holdLvl6Lights)
+        .Field("playtime", &WaveSpawner::playtime)
+        .Field("levelFinish", &WaveSpawner::levelFinish)
+        .Field("waveBreaker", &WaveSpawner::waveBreaker)
+        .Field("bossDead", &WaveSpawner::bossDead)
+        .Field("mgTut", &WaveSpawner::mgTut)
+        .Field("delayFinalHealth", &WaveSpawner::delayFinalHealth)
+        .Field("E1Cancel", &WaveSpawner::E1Cancel)
+        .Field("E2Cancel", &WaveSpawner::E2Cancel)
+        .Field("E4Cancel", &WaveSpawner::E4Cancel)
+        .Field("ufoCancel", &WaveSpawner::ufoCancel)
+        .Field("bigCancel", &WaveSpawner::bigCancel)
+        .Field("chungLowerChanceMode", &WaveSpawner::chungLowerChanceMode)
+        .Field("e4Iced", &WaveSpawner::e4Iced)
+        .Field("e1SpawnNum", &WaveSpawner::e1SpawnNum)
+        .Field("spawnPoints", &WaveSpawner::spawnPoints)
+        .Field("jumpSpawnPoints", &WaveSpawner::jumpSpawnPoints)
+        .Field("chungSpawnPoints", &WaveSpawner::chungSpawnPoints)
+        .Field("barrelPoints", &WaveSpawner::barrelPoints)
+        .Field("spawnPointsR", &WaveSpawner::spawnPointsR)
+        .Field("spawnPointsL", &WaveSpawner::spawnPointsL)
+        .Field("jumpPointsG1", &WaveSpawner::jumpPointsG1)
+        .Field("jumpPointsG2", &WaveSpawner::jumpPointsG2)
+        .Field("jumpPointsG3", &WaveSpawner::jumpPointsG3)
+        .Field("ufoPoints", &WaveSpawner::ufoPoints)
+        .Field("barrelPointsTnt", &WaveSpawner::barrelPointsTnt)
+        .Field("levelText", &WaveSpawner::levelText)
+        .Field("mapLevelText", &WaveSpawner::mapLevelText)
+        .Field("keyText", &WaveSpawner::keyText)
+        .Field("keyParentObj", &WaveSpawner::keyParentObj)
+        .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
+        .Field("lvlObj", &WaveSpawner::lvlObj)
+        .Field("levelTextObj", &WaveSpawner::levelTextObj)
+        .Field("tntInfinite", &WaveSpawner::tntInfinite)
+        .Field("ring", &WaveSpawner::ring)
+        .Field("confetti", &WaveSpawner::confetti)
+        .Field("crosshair", &WaveSpawner::crosshair)
+        .Field("crosshairHit", &WaveSpawner::crosshairHit)
+        .Field("pauseButton", &WaveSpawner::pauseButton)
+        .Field("deathMenu", &WaveSpawner::deathMenuObj)
+        .Field("shootButton", &WaveSpawner::shootButton)
+        .Field("BarrelChicken", &WaveSpawner::BarrelChicken)
+        .Field("coinSysObj", &WaveSpawner::coinSysObj)
+        .Field("Enemy3", &WaveSpawner::Enemy3)
+        .Field("keyAnimator", &WaveSpawner::keyAnimator)
+        .Field("lvlAnimator", &WaveSpawner::lvlAnimator)
+        .Field("LevelTextParent", &WaveSpawner::LevelTextParent)
+        .Field("LevelText", &WaveSpawner::LevelText)
+        .Field("bigChik", &WaveSpawner::bigChik)
+        .Field("bigChikChild", &WaveSpawner::bigChikChild)
+        .Field("source1", &WaveSpawner::source1)
+        .Field("source2", &WaveSpawner::source2)
+        .Field("sourceMusic", &WaveSpawner::sourceMusic)
+        .Field("sourceBig", &WaveSpawner::sourceBig)
+        .Field("applause", &WaveSpawner::applause)
+        .Field("horn", &WaveSpawner::horn)
+        .Field("cluckReverb", &WaveSpawner::cluckReverb)
+        .Field("keyGotSound", &WaveSpawner::keyGotSound)
+        .Field("applause_LesShout", &WaveSpawner::applause_LesShout)
+        .Field("footstepRumble", &WaveSpawner::footstepRumble)
+        .Field("dm", &WaveSpawner::dm)
+        // Working state, read by tests and the console.
+        .Field("searchCountdown", &WaveSpawner::searchCountdown)
+        .Field("e2Rand", &WaveSpawner::e2Rand)
+        .Field("e4Rand", &WaveSpawner::e4Rand)
+        .Field("chungLvl789", &WaveSpawner::chungLvl789)
+        .Field("noPlayChick2", &WaveSpawner::noPlayChick2)
+        .Field("noPlayChick3", &WaveSpawner::noPlayChick3)
+        .Field("noPlayChick4", &WaveSpawner::noPlayChick4)
+        .Field("sideAtaTime", &WaveSpawner::sideAtaTime)
+        .Field("rightTime", &WaveSpawner::rightTime)
+        .Field("lvlSpaceBothSides", &WaveSpawner::lvlSpaceBothSides)
+        .Field("sideAtaTimeRightCount", &WaveSpawner::sideAtaTimeRightCount)
+        .Field("sideAtaTimeLeftCount", &WaveSpawner::sideAtaTimeLeftCount)
+        .Field("oddEvenThing", &WaveSpawner::oddEvenThing)
+        .Field("cue1", &WaveSpawner::cue1)
+        .Field("cue2", &WaveSpawner::cue2)
+        .Field("cue3", &WaveSpawner::cue3)
+        .Field("chungCue", &WaveSpawner::chungCue)
+        .Field("nextE4LongDelay", &WaveSpawner::nextE4LongDelay)
+        .Field("chungMidQuiet", &WaveSpawner::chungMidQuiet)
+        .Field("letE4Spawn", &WaveSpawner::letE4Spawn)
+        .Field("e1countUntile4", &WaveSpawner::e1countUntile4)
+        .Field("notAllowedUp", &WaveSpawner::notAllowedUp)
+        .Field("ufo1", &WaveSpawner::ufo1)
+        .Field("ufo2", &WaveSpawner::ufo2)
+        .Field("ufo3", &WaveSpawner::ufo3)
+        .Field("ufo1Cancel", &WaveSpawner::ufo1Cancel)
+        .Field("ufo2Cancel", &WaveSpawner::ufo2Cancel)
+        .Field("ufo3Cancel", &WaveSpawner::ufo3Cancel)
+        .Field("bossAttack3", &WaveSpawner::bossAttack3)
+        .Field("spawnedThisRecord", &WaveSpawner::spawnedThisRecord)
+        .Field("sceneNumber", &WaveSpawner::sceneNumber)
+        .Method("DisableSpawner", &WaveSpawner::DisableSpawner)
+        .Method("CheckWhatStateOnQuit", &WaveSpawner::CheckWhatStateOnQuit)
+        .Method("StartE3Cooldown", &WaveSpawner::StartE3Cooldown)
+        .Method("StartRumble", &WaveSpawner::StartRumble)
+        .Method("StopRumbleFull", &WaveSpawner::StopRumbleFull)
+        .Method("StopRumble", &WaveSpawner::StopRumble)
+        .Method("DeadShake", &WaveSpawner::DeadShake)
+        .Method("BossHealthLevel", &WaveSpawner::BossHealthLevel)
+        .Method("BossAttack3", &WaveSpawner::BossAttack3)
+        .Method("UnpauseResetPump", &WaveSpawner::UnpauseResetPump)
+        .Method("CheckLvlTextType", &WaveSpawner::CheckLvlTextType)
+        .Method("ChangeThingsToInfinitMode", &WaveSpawner::ChangeThingsToInfinitMode)
+        .Method("WaveCompleted", &WaveSpawner::WaveCompleted);
+}
+
+int WaveSpawner::ShownLevelNumber(int select) { return select > 3 ? select - 1 : select; }
+
+int WaveSpawner::LevelSceneOf(const std::string& name) {
+    if (name == "SampleScene") return 1;
+    if (name == "SampleSceneBoss") return 10;
+    if (name.size() == 12 && name.rfind("SampleScene", 0) == 0 && name[11] >= '2' && name[11] <= '9')
+        return name[11] - '0';
+    return 0;
+}
+
+void WaveSpawner::CheckScene(const SceneCheckContext& scene, std::vector<std::string>& problems) const {
+    const int n = LevelSceneOf(scene.sceneName());
+    if (n == 0) return;  // not a level scene: nothing is asked of it
+    const bool boss = n == 10;
+    auto need = [&](const char* tag) {
+        if (scene.Tagged(tag).empty()) problems.push_back("scene \"" + scene.sceneName() + "\" has no object tagged \"" + tag + "\"");
+    };
+    auto needChildren = [&](const char* tag, std::size_t atLeast) {
+        auto tagged = scene.Tagged(tag);
+        if (tagged.empty()) {
+            problems.push_back("scene \"" + scene.sceneName() + "\" has no object tagged \"" + tag + "\"");
+        } else if (static_cast<std::size_t>(tagged.front()->transform().childCount()) < atLeast) {
+            problems.push_back("scene \"" + scene.sceneName() + "\": \"" + tag + "\" needs at least " +
+                               std::to_string(atLeast) + " child points");
+        }
+    };
+    auto needCount = [&](const char* tag, std::size_t atLeast) {
+        if (scene.Tagged(tag).size() < atLeast)
+            problems.push_back("scene \"" + scene.sceneName() + "\" needs at least " + std::to_string(atLeast) +
+                               " objects tagged \"" + tag + "\"");
+    };
+    needCount("spawnPoints", 2);
+    if (!boss) {
+        for (const char* tag : {"BigChick", "bigChikChild", "MagicHat", "SantaHat", "PumpkinHat", "BigHitbox", "EnemyB"})
+            need(tag);
+        needChildren("tntBarrelSpawn", 3);
+        needCount("BarrelSpawn", 1);
+    }
+    if (n != 4 && n != 8) needChildren("jumpPointsG1", 1);
+    needChildren("jumpPointsG2", 1);
+    needChildren("jumpPointsG3", 1);
+    if (n == 6) {
+        needChildren("RSide", 2);
+        needChildren("LSide", 2);
+    }
+    if (boss || n == 4 || n == 5 || n == 6) needChildren("ufoPoints", 3);
+    if (n >= 7 && n <= 9) needCount("chungPoints", 1);
+    if (waves.size() < 2) problems.push_back("WaveSpawner needs at least two wave records");
+}
+
+int WaveSpawner::TargetWaves() const { return dm ? dm->TargetFor(lvlnum) : 0; }
+
+// --- 1. On creation ----------------------------------------------------------------------------
+
+void WaveSpawner::Awake() {
+    const Entries e = sm::Load();
+    selectLevel = e.SelectLevel;
+    lvlnum = e.lvlnum;
+    sceneUfo = e.SceneUfoActive == 1;
+    scene6 = e.Scene6Active == 1;
+    scene7 = e.Scene7Active == 1;
+    scene9 = e.Scene9Active == 1;
+    const int flags[] = {e.Scene1Active, e.Scene2Active, e.Scene3Active, e.Scene4Active, e.Scene5Active,
+                         e.Scene6Active, e.Scene7Active, e.Scene8Active, e.Scene9Active};
+    sceneNumber = 0;
+    for (int i = 0; i < 9; ++i)
+        if (flags[i] == 1) sceneNumber = i + 1;
+
+    if (e.BossMode == 1) {
+        bossMode = true;
+        if (dm) dm->isBossMode = true;
+        ChangeThingsToInfinitMode();
+        ufosAllowed = 3;
+    }
+    if (e.Scene4Active == 1) ufoMode = ufoTypeLvl4 = true;
+    if (e.Scene5Active == 1) ufoMode = ufoTypeLvl5 = true;
+    if (e.Scene6Active == 1) ufoMode = ufoTypeLvl6 = true;
+    if (e.Scene7Active == 1) {
+        e4Chance = 0;
+        chungLvl789 = 7;
+        chungsAllowed = 3;
+    }
+    if (e.Scene8Active == 1) {
+        chungLvl789 = 8;
+        chungsAllowed = 3;
+    }
+    if (e.Scene9Active == 1) {
+        chungLvl789 = 9;
+        chungsAllowed = 2;
+    }
+}
+
+void WaveSpawner::ChangeThingsToInfinitMode() {
+    if (!bossMode) return;  // the endless form of the other levels arrives with endless mode
+    infinitMode = true;
+    if (dm) dm->canOpenShare = true;
+    noPlayChick2 = noPlayChick3 = noPlayChick4 = true;
+    if (waves.size() >= 2) {
+        waves[0].rate = 0;
+        waves[0].count = 3;
+        waves[0].betweenLower = 0.15f;
+        waves[0].betweenUpper = 0.31f;
+        waves[1].count = 0;
+    }
+    timeBetweenMidWaves = 0;
+    runSpeed = 2.1f;
+    if (lvlObj) lvlObj->SetActive(false);
+    if (keyParentObj) keyParentObj->SetActive(false);
+}
+
+// --- 2. and 3. First frame -----------------------------------------------------------------------
+
+void WaveSpawner::Start() {
+    AssignElements();
+    if (brokenScene_) return;
+    LoadSceneStart();
+    setupDone_ = true;
+}
+
+namespace {
+std::vector<Ref<GameObject>> Tagged(const std::string& tag) {
+    std::vector<Ref<GameObject>> out;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) out.emplace_back(g);
+    return out;
+}
+}  // namespace
+
+std::vector<Ref<GameObject>> WaveSpawner::ChildrenOfTagged(const std::string& tag, bool required) {
+    std::vector<Ref<GameObject>> out;
+    GameObject* group = GameObject::FindWithTag(tag);
+    if (!group) {
+        if (required) {
+            Log::Error("scene \"" + Engine::Current()->sceneName() + "\" is broken: no object tagged \"" + tag +
+                       "\"; the round cannot start");
+            brokenScene_ = true;
+        }
+        return out;
+    }
+    for (Transform* c : group->transform().children()) out.emplace_back(&c->gameObject());
+    return out;
+}
+
+void WaveSpawner::AssignElements() {
+    auto single = [&](const char* tag) -> GameObject* {
+        GameObject* g = GameObject::FindWithTag(tag);
+        if (!g) {
+            Log::Error("scene \"" + Engine::Current()->sceneName() + "\" is broken: no object tagged \"" +
+                       std::string(tag) + "\"; the round cannot start");
+            brokenScene_ = true;
+        }
+        return g;
+    };
+    if (!bossMode) {
+        if (GameObject* g = single("BigChick")) bigChik = g->GetComponent<Animator>();
+        if (GameObject* g = single("bigChikChild")) {
+            bigChikChild = g->GetComponent<Animator>();
+            sourceBig = g->GetComponent<AudioSource>();
+        }
+        BigHat = single("MagicHat");
+        SantaHat = single("SantaHat");
+        PumpkinHat = single("PumpkinHat");
+        BigChickHitbox = single("BigHitbox");
+        // The hat and its hit box show only while the big chick peeks.
+        if (BigHat) BigHat->SetActive(false);
+        if (BigChickHitbox) BigChickHitbox->SetActive(false);
+        barrelPoints = Tagged("BarrelSpawn");
+    }
+    BarrelChicken = GameObject::FindWithTag("EnemyB");
+    if (!bossMode && !BarrelChicken) single("EnemyB");
+    if (scene6) {
+        sideAtaTime = true;
+        oddEvenThing = Random::Range(1, 2);
+        Log::Info(std::to_string(oddEvenThing));
+        if (oddEvenThing == 2) {
+            rightTime = true;
+            ++sideAtaTimeRightCount;
+            holdLvl6Lights = 2;
+        } else {
+            ++sideAtaTimeLeftCount;
+            holdLvl6Lights = 1;
+        }
+        spawnPointsR = ChildrenOfTagged("RSide", true);
+        spawnPointsL = ChildrenOfTagged("LSide", true);
+    }
+    spawnPoints = Tagged("spawnPoints");
+    jumpSpawnPoints = Tagged("jumpSpawnPoints");
+    if (!bossMode) barrelPointsTnt = ChildrenOfTagged("tntBarrelSpawn", true);
+    if (sceneNumber != 4 && sceneNumber != 8) jumpPointsG1 = ChildrenOfTagged("jumpPointsG1", !bossMode);
+    jumpPointsG2 = ChildrenOfTagged("jumpPointsG2", !bossMode);
+    jumpPointsG3 = ChildrenOfTagged("jumpPointsG3", !bossMode);
+    if (sceneUfo) ufoPoints = ChildrenOfTagged("ufoPoints", true);
+    chungSpawnPoints = Tagged("chungPoints");
+    sm::Save(sm::Load());
+}
+
+void WaveSpawner::SetLevelText(const std::string& text) {
+    if (levelText) levelText->text = text;
+}
+
+void WaveSpawner::LoadSceneStart() {
+    chickens = 0;
+    notAllowedUp = levelFinish = noPlayChick2 = false;
+    cue1 = cue2 = cue3 = false;
+    redoWaveCountdownNumber = false;
+    rateIncrementer = Increment = 0;
+    searchCountdown = 1;
+    level = 1;
+    rand = randZone = 0;
+    state = SpawnState::COUNTING;
+    nextWave = 0;
+    waveCountdown = timeBetweenMidWaves + (scene6 ? 2.0f : 0.0f);
+    if (bossMode) noPlayChick2 = true;  // the boss lets jumpers in later (BossHealthLevel 0)
+    if (levelTextObj) {
+        levelTextPos_ = levelTextObj->transform().localPosition();
+        levelTextScale_ = levelTextObj->transform().localScale();
+    }
+    if (int target = TargetWaves(); target > 0) SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
+    if (mapLevelText) mapLevelText->text = "Level " + std::to_string(ShownLevelNumber(selectLevel));
+    Log::Info("What level is it? " + std::to_string(selectLevel));
+    ApplyLevelRow();
+}
+
+void WaveSpawner::ApplyLevelRow() {
+    struct Row {
+        int select;
+        float lower0, upper0, count0;  // count0 < 0: keep the scene's value
+        float count1, lower1, upper1;
+        float run;
+        float chung;  // < 0: unchanged
+        bool jumpers, bigs;
+        int e4;  // < 0: unchanged
+    };
+    static const Row rows[] = {
+        {1, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2.03f, -1, false, false, -1},
+        {2, 0.2f, 0.55f, 4, 9, 0.2f, 0.78f, 2.08f, -1, true, false, -1},
+        {3, 0.4f, 0.66f, 3, 7, 0.5f, 0.92f, 2.11f, -1, true, false, -1},
+        {5, 0.3f, 0.5f, 3, 8, 0.5f, 0.9f, 2.1f, -1, false, false, -1},
+        {6, 0.2f, 0.5f, -1, 9, 0.25f, 0.7f, 2.08f, -1, true, false, -1},
+        {7, 0.3f, 0.5f, -1, 7, 0.6f, 0.9f, 2.05f, -1, true, false, -1},
+        {8, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2.03f, 0.8f, false, true, -1},
+        {9, 0.15f, 0.31f, 3, 7, 0.22f, 0.8f, 2.03f, 0.9f, false, true, 2},
+        {10, 0.3f, 0.6f, 4, 8, 0.21f, 0.94f, 2.1f, 0.85f, false, true, 2},
+    };
+    if (waves.size() < 2) return;
+    for (const Row& row : rows) {
+        if (row.select != selectLevel) continue;
+        waves[0].betweenLower = row.lower0;
+        waves[0].betweenUpper = row.upper0;
+        if (row.count0 >= 0) waves[0].count = row.count0;
+        waves[1].count = row.count1;
+        waves[1].betweenLower = row.lower1;
+        waves[1].betweenUpper = row.upper1;
+        runSpeed = row.run;
+        if (row.chung >= 0) chungSpeed = row.chung;
+        if (row.e4 >= 0) e4Chance = row.e4;
+        noPlayChick2 = !row.jumpers;
+        noPlayChick4 = !row.bigs;
+        return;
+    }
+}
+
+void WaveSpawner::CheckLvlTextType() {
+    const Entries e = sm::Load();
+    if (lvlObj) {
+        Transform& t = lvlObj->transform();
+        Transform* c0 = t.GetChild(0);
+        Transform* c1 = t.GetChild(1);
+        Transform* c2 = t.GetChild(2);
+        const bool endless = e.infinitMode == 1;
+        if (c1) c1->gameObject().SetActive(!endless);
+        if (c2) {
+            Vector3 p = c2->localPosition();
+            p.y = endless ? -2.0f : -11.0f;
+            c2->SetLocalPosition(p);
+        }
+        if (c0) {
+            Vector3 s = c0->localScale();
+            s.y = endless ? 0.36f : 0.53f;
+            c0->SetLocalScale(s);
+        }
+    }
+    if (e.infinitMode != 1) StartSequence(PeekLoop());
+    if (dm) dm->canOpenShare = true;
+    if (levelTextObj) {
+        levelTextPos_ = levelTextObj->transform().localPosition();
+        levelTextScale_ = levelTextObj->transform().localScale();
+    }
+}
+
+// --- The per-frame step ------------------------------------------------------------------------
+
+bool WaveSpawner::EnemiesAreAlive() {
+    searchCountdown -= Time::deltaTime();
+    if (searchCountdown > 0) return true;
+    searchCountdown = 1;
+    if (Player::aliveCountE1 > 0 || Player::aliveCountE2 > 0 || Player::aliveCountE4 > 0) return true;
+    Player::aliveCountE1 = Player::aliveCountE2 = Player::aliveCountE4 = 0;
+    return false;
+}
+
+void WaveSpawner::Update() {
+    if (!playtime || !setupDone_) return;
+    const float dt = Time::deltaTime();
+    if (bossAttack3 && !waves.empty()) {
+        Wave& w = waves[0];
+        if (w.betweenLower >= bossRateLower)
+            w.betweenLower -= 0.03f * dt;
+        else
+            lowDone = true;
+        if (w.betweenUpper >= bossRateUpper)
+            w.betweenUpper -= 0.03f * dt;
+        else
+            upDone = true;
+        if (lowDone && upDone) {
+            bossAttack3 = false;
+            runSpeed = bossSpeedKeep;
+        }
+    }
+    if (infinitMode && !bossMode && oldChickCount != chickens) {
+        ++oldChickCount;
+        SetLevelText("Chickens: " + std::to_string(chickens));
+    }
+    if (!extraDelayOnStart) {
+        extraDelayOnStart = true;
+        if (!scene6) timeBetweenMidWaves = 1;
+    }
+    if (redoWaveCountdownNumber) {
+        waveCountdown = 2.8f + (scene6 && level <= 4 ? 2.0f : 0.0f);
+        redoWaveCountdownNumber = false;
+    }
+    if (state == SpawnState::WAITING) {
+        if (!infinitMode && EnemiesAreAlive()) return;
+        WaveCompleted();
+    }
+    if (waveCountdown > 0) {
+        waveCountdown -= dt;
+    } else if (state != SpawnState::SPAWNING) {
+        if (nextWave < 0 || nextWave >= static_cast<int>(waves.size())) return;
+        waveCountdown = 3;
+        StartSequence(SpawnWave(nextWave));
+    }
+}
+
+// --- 3. Wave-record completion --------------------------------------------------------------------
+
+void WaveSpawner::WaveCompleted() {
+    state = SpawnState::COUNTING;
+    waveCountdown = timeBetweenMidWaves;
+    if (chungMidQuiet) {
+        chungsAllowed = 3;
+        e4Chance = 100;
+        chungMidQuiet = false;
+    }
+    if (mgTut) waveCountdown = 1000;  // the machine-gun tutorial sets it back to go on
+    if (nextWave + 1 < static_cast<int>(waves.size())) {
+        ++nextWave;
+        return;
+    }
+    const int target = TargetWaves();
+    if (level != target || infinitMode || bossMode) {
+        ++level;
+        if (level == 5 && chungLvl789 == 7) chungMidQuiet = true;
+        Log::Warning("next lvl");
+        if (sideAtaTime) ChooseSide();
+        if (!infinitMode && !bossMode && Random::Range(0, 99) >= 88 && !barrelPoints.empty() && BarrelChicken) {
+            GameObject* point = barrelPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(barrelPoints.size())))];
+            if (point) {
+                for (auto& tnt : barrelPointsTnt)
+                    if (tnt && coinSysObj &&
+                        Vector3::Distance(tnt->transform().position(), point->transform().position()) < 2.0f) {
+                        coinSysObj->transform().SetPosition(tnt->transform().position() + Vector3{0, 0.68f, 0});
+                        coinSysObj->SetActive(true);
+                    }
+                BarrelChicken->transform().SetPositionAndRotation(point->transform().position(),
+                                                                  point->transform().rotation());
+                BarrelChicken->SetActive(true);
+            }
+        }
+    } else {
+        levelFinish = true;  // the win sequence arrives with level completion
+    }
+    redoWaveCountdownNumber = true;
+    if (bossMode) {
+        nextWave = 0;
+        return;
+    }
+    if (level % 2 == 0) {
+        if (level <= 4) {
+            runSpeed += 0.35f;
+            chungSpeed += 0.06f;
+        } else if (level <= 8) {
+            runSpeed += 0.16f;
+            chungSpeed += 0.054f;
+        } else {
+            runSpeed += 0.12f;
+            chungSpeed += 0.04f;
+        }
+    }
+    if (lvlSpaceBothSides) {
+        if (level <= 6)
+            Increment = 0.07f;
+        else if (level <= 8)
+            Increment = 0.08f;
+        else if (level <= 10)
+            Increment = 0.03f;
+    } else {
+        if (level <= 2)
+            Increment = 0.05f;
+        else if (level <= 4)
+            Increment = 0.085f;
+        else if (level <= 8)
+            Increment = 0.026f;
+        else if (level <= 40)
+            Increment = 0.02f;
+    }
+    rateIncrementer += Increment;
+    if (!infinitMode) {
+        StartSequence(WaveBanner());
+        if (scene7 && level == 2 && !lvlChungBaseChance.empty()) e4Chance = lvlChungBaseChance[0];
+        if (level == target && !doMusic2Once) doMusic2Once = true;  // the music switch arrives with the music
+    }
+    if (ufoTypeLvl4 && level >= 1 && level <= 3) ufosAllowed = level;
+    if (ufoTypeLvl5) {
+        if (level == 2) ufosAllowed = 1;
+        if (level == 4) ufosAllowed = 2;
+    }
+    if (ufoTypeLvl6) {
+        if (level == 2) ufosAllowed = 1;
+        if (level == 3) ufosAllowed = 2;
+        if (level == 7) ufosAllowed = 3;
+    }
+    nextWave = 0;
+}
+
+void WaveSpawner::ChooseSide() {
+    oddEvenThing = Random::Range(1, 2);
+    bool right = oddEvenThing == 2 ? sideAtaTimeRightCount != 2 : sideAtaTimeLeftCount == 2;
+    rightTime = right;
+    if (right) {
+        sideAtaTimeLeftCount = 0;
+        ++sideAtaTimeRightCount;
+    } else {
+        sideAtaTimeRightCount = 0;
+        ++sideAtaTimeLeftCount;
+    }
+    if (level == 5) {
+        if (waves.size() >= 2) {
+            waves[0].betweenLower = 0.3f;
+            waves[0].betweenUpper = 0.4f;
+            waves[1].count = 8;
+            waves[1].betweenLower = 0.4f;
+            waves[1].betweenUpper = 0.8f;
+        }
+        rateIncrementer = Increment = 0;
+        lvlSpaceBothSides = true;
+        timeBetweenMidWaves -= 2;
+        sideAtaTime = false;
+    }
+}
+
+Sequence WaveSpawner::WaveBanner() {
+    co_await Wait(1.0f);
+    if (lvlAnimator) lvlAnimator->SetTrigger("LvlPumpTrig");
+    if (source1 && cluckReverb) source1->PlayOneShot(cluckReverb);
+    if (sm::Load().infinitMode == 1)
+        SetLevelText("Chickens: " + std::to_string(chickens));
+    else if (int target = TargetWaves(); target > 0)
+        SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
+}
+
+// --- 4. Spawning one wave record ------------------------------------------------------------------
+
+Sequence WaveSpawner::SpawnWave(int record) {
+    state = SpawnState::SPAWNING;
+    spawnedThisRecord = 0;
+    if (level > 1) waves[static_cast<std::size_t>(record)].count *= 1.05f;
+    for (int i = 0; static_cast<float>(i) < waves[static_cast<std::size_t>(record)].count; ++i) {
+        if (waveBreaker) {
+            waveBreaker = false;
+            co_return;
+        }
+        rand = Random::Range(0, 99);
+        randZone = Random::Range(0, 99);
+        e4Rand = Random::Range(0, 109);
+        e2Rand = Random::Range(0, infinitMode ? 279 : 109);
+        if (!bossDead) {
+            InstantiatePooledEnemy1();
+            SpawnEnemy2();
+            SpawnEnemy4();
+            if ((bossMode && !noPlayChick3) || (ufoMode && !infinitMode)) InstantiatePooledEnemy3(true);
+        }
+        ++spawnedThisRecord;
+        Wave& w = waves[static_cast<std::size_t>(record)];
+        w.rate = Random::Range(w.betweenLower + rateIncrementer, w.betweenUpper + rateIncrementer);
+        // A record whose bounds allow no positive rate would wait forever: treat it as very slow.
+        co_await Wait(1.0f / std::max(w.rate, 0.01f));
+    }
+    state = SpawnState::WAITING;
+}
+
+// --- 5. Running chicken ----------------------------------------------------------------------------
+
+void WaveSpawner::InstantiatePooledEnemy1() {
+    if (E1Cancel) return;
+    const std::vector<Ref<GameObject>>* list = &spawnPoints;
+    const bool sides = scene6 && sideAtaTime;
+    if (sides) list = rightTime ? &spawnPointsR : &spawnPointsL;
+    if (list->empty()) return;
+    int index = 0;
+    for (int tries = 0; tries < 1000; ++tries) {
+        index = Random::Index(static_cast<int>(list->size()));
+        if (!sides && scene7 && ++e1countUntile4 == 7) e4Chance = 70;
+        // With one point only there is nothing else to choose; the scene check asks for two.
+        if (list->size() < 2 || (*list)[static_cast<std::size_t>(index)] != spawnSave) break;
+    }
+    e1SpawnNum = index;
+    spawn = (*list)[static_cast<std::size_t>(index)];
+    spawnSave = spawn;
+    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    GameObject* enemy = pool ? pool->GetPooledObject("Enemy") : nullptr;
+    if (!enemy || !spawn) return;
+    enemy->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
+    enemy->SetActive(true);
+}
+
+// --- 6. Jumping chicken -------------------------------------------------------------------------------
+
+Sequence WaveSpawner::JumpCooldown(int group, float seconds) {
+    bool& cue = group == 1 ? cue1 : group == 2 ? cue2 : cue3;
+    cue = true;
+    co_await Wait(seconds);
+    cue = false;
+}
+
+void WaveSpawner::LaunchJump(int group) {
+    StartSequence(JumpCooldown(group, group == 2 && sideAtaTime ? 3.0f : 7.0f));
+    InstantiatePooledEnemy2(group);
+}
+
+void WaveSpawner::InstantiatePooledEnemy2(int group) {
+    if (E2Cancel) return;
+    const auto& points = group == 1 ? jumpPointsG1 : group == 2 ? jumpPointsG2 : jumpPointsG3;
+    if (points.empty() || !points[0]) return;
+    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    GameObject* enemy = pool ? pool->GetPooledObject("Enemy2") : nullptr;
+    if (!enemy) return;
+    enemy->transform().SetPositionAndRotation(points[0]->transform().position(), points[0]->transform().rotation());
+    enemy->SetActive(true);
+}
+
+void WaveSpawner::SpawnEnemy2() {
+    if (scene6 && sideAtaTime) {
+        if (rightTime) {
+            if (randZone <= 50 && e2Rand < 50 && !cue2) {
+                Log::Info("e2Right");
+                LaunchJump(2);
+            }
+            return;
+        }
+        bool toGroup3 = false;
+        if (randZone <= 50 && e2Rand < 30) {
+            Log::Info("e2Left");
+            if (!cue1)
+                LaunchJump(1);
+            else
+                toGroup3 = true;
+        } else if (randZone > 50 && e2Rand < 30 && randZone < 100) {
+            toGroup3 = true;
+        }
+        if (toGroup3 && !cue3) {
+            Log::Info("e2Left2");
+            LaunchJump(3);
+        }
+        return;
+    }
+    if (noPlayChick2 || !(level >= 2 || bossMode) || e2Rand >= 30) return;
+    const bool noGroup1 = sceneNumber == 4 || sceneNumber == 8;
+    if (randZone < 34 && !cue1 && !noGroup1) {
+        LaunchJump(1);
+        return;
+    }
+    if (randZone <= 66) {
+        if (!cue2)
+            LaunchJump(2);
+        else if (!cue3)
+            LaunchJump(3);
+        return;
+    }
+    if (!cue3) LaunchJump(3);
+}
+
+// --- 7. Big chicken ----------------------------------------------------------------------------------
+
+Sequence WaveSpawner::ChungCooldown(float seconds) {
+    const bool longDelay = nextE4LongDelay;
+    chungCue = true;
+    co_await Wait(seconds);
+    chungCue = false;
+    if (longDelay) nextE4LongDelay = false;
+}
+
+Sequence WaveSpawner::HoldBigChickens() {
+    letE4Spawn = true;
+    co_await Wait(6.0f);
+    letE4Spawn = false;
+}
+
+void WaveSpawner::SpawnEnemy4() {
+    if (noPlayChick4) return;
+    if (!chungLowerChanceMode && level != 1 && level != 5 && !lvlChungBaseChance.empty())
+        e4Chance = lvlChungBaseChance[0];
+    if (e4Rand >= e4Chance || chungCue || chungMidQuiet) return;
+    if (Player::aliveCountE4 >= chungsAllowed) return;
+    if (Player::aliveCountE4 == chungsAllowed - 1) nextE4LongDelay = true;
+    if (scene7) {
+        if (level == 1) {
+            e4Chance = 0;
+        } else if (level >= 2 && level <= 4 && Player::aliveCountE4 == 0) {
+            chungLowerChanceMode = true;
+            chungsAllowed = 2;
+            e4Chance = 10;
+        }
+    }
+    float wait = 4.0f;
+    if (nextE4LongDelay) {
+        const int tableSize = dm ? static_cast<int>(dm->targets.size()) : 0;
+        wait = scene7 && level == tableSize ? 6.0f : 18.0f;
+    }
+    StartSequence(ChungCooldown(wait));
+    InstantiatePooledEnemy4();
+}
+
+void WaveSpawner::InstantiatePooledEnemy4() {
+    if (E4Cancel || letE4Spawn || chungSpawnPoints.empty()) return;
+    GameObject* point =
+        chungSpawnPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(chungSpawnPoints.size())))];
+    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    GameObject* enemy = pool ? pool->GetPooledObject("Enemy4") : nullptr;
+    if (!enemy || !point) return;
+    enemy->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
+    enemy->SetActive(true);
+    e4Iced = false;
+    StartRumble();
+    if (scene9) StartSequence(HoldBigChickens());
+}
+
+// --- 8. Flying saucers ------------------------------------------------------------------------------
+
+void WaveSpawner::InstantiatePooledEnemy3(bool checkAllowance) {
+    if (ufoCancel || !Enemy3) return;
+    Ref<GameObject>* slots[] = {&ufo1, &ufo2, &ufo3};
+    const bool cooling[] = {ufo1Cancel, ufo2Cancel, ufo3Cancel};
+    for (int n = 1; n <= 3; ++n) {
+        Ref<GameObject>& slot = *slots[n - 1];
+        if (slot || cooling[n - 1] || (checkAllowance && ufosAllowed < n)) continue;
+        if (n - 1 >= static_cast<int>(ufoPoints.size()) || !ufoPoints[static_cast<std::size_t>(n - 1)]) continue;
+        slot = SceneLoader::Instantiate(*Enemy3.get(), ufoPoints[static_cast<std::size_t>(n - 1)]->transform().position(),
+                                        Quaternion::identity);
+    }
+}
+
+Sequence WaveSpawner::UfoCooldown(int slot, int seconds) {
+    bool& cancel = slot == 1 ? ufo1Cancel : slot == 2 ? ufo2Cancel : ufo3Cancel;
+    cancel = true;
+    co_await Wait(static_cast<float>(seconds));
+    cancel = false;
+}
+
+void WaveSpawner::StartE3Cooldown(int num) {
+    const int slot = num == 1 ? 1 : num == 2 ? 2 : 3;
+    StartSequence(UfoCooldown(slot, bossMode ? Random::Range(15, 39) : Random::Range(20, 49)));
+}
+
+// --- 9. The big chick's peek ------------------------------------------------------------------------
+
+Sequence WaveSpawner::PeekLoop() {
+    while (true) {
+        co_await Wait(static_cast<float>(Random::Range(4, 5)));
+        if (rand >= 97 && !notAllowedUp && !bossMode && !infinitMode && !bigCancel && level >= 2) {
+            if (sourceBig) sourceBig->Play();
+            co_await Peek();
+        }
+    }
+}
+
+Sequence WaveSpawner::Peek() {
+    notAllowedUp = true;
+    co_await Wait(0.3f);
+    if (bigChik) bigChik->SetTrigger("peekTrig");
+    if (BigChickHitbox) BigChickHitbox->SetActive(true);
+    if (BigHat) BigHat->SetActive(true);
+    co_await Wait(1.6f);
+    if (BigChickHitbox) BigChickHitbox->SetActive(false);
+    if (BigHat) BigHat->SetActive(false);
+    co_await Wait(static_cast<float>(Random::Range(17, 24)));
+    notAllowedUp = false;
+}
+
+// --- 10. Rumble ---------------------------------------------------------------------------------------
+
+Sequence WaveSpawner::Shakes(int count) {
+    for (int i = 0; i < count; ++i) {
+        // The camera shake itself arrives with the camera shakers.
+        co_await Wait(0.1f);
+    }
+}
+
+Sequence WaveSpawner::RumbleCycle() {
+    while (!rumbleStopped_ && Player::aliveCountE4 > 0 && !e4Iced) {
+        co_await Shakes(5);
+        co_await Wait(Player::aliveCountE4 >= 2 ? Random::Range(0.2f, 0.8f) : 0.8f);
+    }
+}
+
+void WaveSpawner::StartRumble() {
+    rumbleStopped_ = false;
+    StartSequence(RumbleCycle());
+}
+
+void WaveSpawner::StopRumbleFull() { rumbleStopped_ = true; }
+
+void WaveSpawner::StopRumble() {
+    if (Player::aliveCountE4 <= 0) rumbleStopped_ = true;
+}
+
+void WaveSpawner::DeadShake() { StartSequence(Shakes(3)); }
+
+// --- 11. The boss's changes ----------------------------------------------------------------------------
+
+void WaveSpawner::BossHealthLevel(float blvl) {
+    if (waves.empty()) return;
+    if (blvl == 2) {
+        waves[0].betweenLower = 0.05f;
+        waves[0].betweenUpper = 0.18f;
+    } else if (blvl == 1) {
+        noPlayChick3 = false;
+        InstantiatePooledEnemy3(false);
+        waves[0].betweenLower = 0.08f;
+        waves[0].betweenUpper = 0.2f;
+    } else if (blvl == 0) {
+        Log::Info("LATEST SPIKE registered");
+        noPlayChick2 = false;
+        waves[0].betweenLower = 0.08f;
+        waves[0].betweenUpper = 0.25f;
+    }
+}
+
+void WaveSpawner::BossAttack3(float a3Lower, float a3Upper, float a3Speed) {
+    if (waves.empty()) return;
+    bossRateLower = waves[0].betweenLower;
+    bossRateUpper = waves[0].betweenUpper;
+    bossSpeedKeep = runSpeed;
+    waves[0].betweenLower = a3Lower;
+    waves[0].betweenUpper = a3Upper;
+    runSpeed = a3Speed;
+    lowDone = upDone = false;
+    bossAttack3 = true;
+}
+
+// --- Other operations ----------------------------------------------------------------------------------
+
+void WaveSpawner::DisableSpawner() { bigCancel = E1Cancel = E2Cancel = E4Cancel = ufoCancel = true; }
+
+void WaveSpawner::CheckWhatStateOnQuit() {
+    if (state == SpawnState::SPAWNING) waveBreaker = true;
+}
+
+void WaveSpawner::UnpauseResetPump() {
+    if (levelTextObj) levelTextObj->transform().SetLocalScale(levelTextScale_);
+    if (ring) ring->SetActive(false);
+}
+
+}  // namespace pb

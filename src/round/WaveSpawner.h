@@ -1,0 +1,178 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneCheck.h"
+#include "platform/core/Template.h"
+#include "platform/ui/Text.h"
+#include "round/Wave.h"
+
+namespace pb {
+
+class deathMenu;
+
+/// The round controller: reads the save record when the level scene loads, finds the scene's
+/// spawn points, configures the wave cycle for the chosen level, and from the moment play starts
+/// (`playtime`) counts down, spawns the enemies of each wave record from the pool at a randomised,
+/// climbing rate, and looks once a second whether the arena is clear.
+class WaveSpawner : public Behaviour, public SceneCheck {
+public:
+    /// Endless-mode kill counter; 0 at set-up.
+    static int chickens;
+
+    // --- The cycle --------------------------------------------------------------------------
+    std::vector<Wave> waves;  ///< the records of one displayed wave (at least two)
+    int nextWave = 0;
+    int level = 1;  ///< the displayed wave number
+    SpawnState state = SpawnState::COUNTING;
+    float waveCountdown = 0;
+    float timeBetweenMidWaves = 3;
+    float rateIncrementer = 0;
+    float Increment = 0;
+    float runSpeed = 2;
+    float chungSpeed = 0.2f;
+    int rand = 0;
+    int randZone = 0;
+    int ufosAllowed = 0;
+    int chungsAllowed = 0;
+    int e4Chance = 0;
+    std::vector<int> lvlChungBaseChance;
+    bool infinitMode = false, bossMode = false, ufoMode = false;
+    bool ufoTypeLvl4 = false, ufoTypeLvl5 = false, ufoTypeLvl6 = false;
+    int holdLvl6Lights = 0;  ///< level scene 6's first side: 1 left, 2 right
+    bool playtime = false;
+    bool levelFinish = false, waveBreaker = false, bossDead = false, mgTut = false, delayFinalHealth = false;
+    bool E1Cancel = false, E2Cancel = false, E4Cancel = false, ufoCancel = false, bigCancel = false;
+    bool chungLowerChanceMode = false;
+    bool e4Iced = false;
+    int e1SpawnNum = 0;
+
+    // --- Spawn points (found at set-up) ------------------------------------------------------
+    std::vector<Ref<GameObject>> spawnPoints, jumpSpawnPoints, chungSpawnPoints, barrelPoints;
+    std::vector<Ref<GameObject>> spawnPointsR, spawnPointsL, jumpPointsG1, jumpPointsG2, jumpPointsG3, ufoPoints,
+        barrelPointsTnt;
+
+    // --- Scene references -------------------------------------------------------------------
+    Ref<Text> levelText, mapLevelText, keyText;
+    Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, tntInfinite, ring, confetti, crosshair,
+        crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
+    AssetRef<Template> Enemy3;  ///< the flying-saucer template
+    Ref<Animator> keyAnimator, lvlAnimator, LevelTextParent, LevelText, bigChik, bigChikChild;
+    Ref<AudioSource> source1, source2, sourceMusic, sourceBig;
+    AssetRef<AudioClip> applause, horn, cluckReverb, keyGotSound, applause_LesShout, footstepRumble;
+    Ref<deathMenu> dm;
+    Ref<GameObject> BigHat, SantaHat, PumpkinHat, BigChickHitbox;
+
+    // --- Working state (the controller's own; reflected so tests and the console can read it) --
+    float searchCountdown = 1;
+    int e2Rand = 0, e4Rand = 0;
+    int chungLvl789 = 0;
+    bool noPlayChick2 = false, noPlayChick3 = false, noPlayChick4 = false;
+    bool sideAtaTime = false, rightTime = false, lvlSpaceBothSides = false;
+    int sideAtaTimeRightCount = 0, sideAtaTimeLeftCount = 0, oddEvenThing = 0;
+    bool extraDelayOnStart = false, redoWaveCountdownNumber = false;
+    bool cue1 = false, cue2 = false, cue3 = false;
+    bool chungCue = false, nextE4LongDelay = false, chungMidQuiet = false, letE4Spawn = false;
+    int e1countUntile4 = 0;
+    Ref<GameObject> spawn, spawnSave;
+    bool notAllowedUp = false;
+    Ref<GameObject> ufo1, ufo2, ufo3;
+    bool ufo1Cancel = false, ufo2Cancel = false, ufo3Cancel = false;
+    bool ufoHiOnce = false;
+    bool bossAttack3 = false, lowDone = false, upDone = false;
+    float bossRateLower = 0, bossRateUpper = 0, bossSpeedKeep = 0;
+    bool doMusic2Once = false;
+    int oldChickCount = 0;
+    int spawnedThisRecord = 0;  ///< spawn ticks of the running record (for tests and the console)
+    /// Where the level-scene flags of the save record pointed at set-up.
+    int sceneNumber = 0;  ///< 1..9 for level scenes 1..9, 0 in the boss level
+    int selectLevel = 0, lvlnum = 0;
+    bool scene6 = false, scene7 = false, scene9 = false, sceneUfo = false;
+
+    // --- Lifecycle ----------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    // --- Operations -----------------------------------------------------------------------------
+    /// Finds the scene's points and props by tag (first frame).
+    void AssignElements();
+    /// The per-level configuration (first frame, after AssignElements).
+    void LoadSceneStart();
+    /// The HUD layout for endless mode or the story; outside endless mode starts the big chick's peek.
+    void CheckLvlTextType();
+    /// The boss level's form of the endless switch (the endless branch arrives with endless mode).
+    void ChangeThingsToInfinitMode();
+    /// Nothing spawns any more.
+    void DisableSpawner();
+    /// While spawning: the running record stops at its next tick and the cycle stays stopped.
+    void CheckWhatStateOnQuit();
+    /// Starts the cool-down of flying-saucer slot `num` (1, 2; anything else means 3).
+    void StartE3Cooldown(int num);
+    void StartRumble();
+    void StopRumbleFull();
+    void StopRumble();
+    void DeadShake();
+    /// The boss's stage changes (2, 1, 0).
+    void BossHealthLevel(float blvl);
+    /// The boss's rate burst; the per-frame ramp brings the bounds back.
+    void BossAttack3(float a3Lower, float a3Upper, float a3Speed);
+    /// Puts the wave text back to its remembered scale and hides the ring.
+    void UnpauseResetPump();
+    /// Wave-record completion.
+    void WaveCompleted();
+
+    /// The number of displayed waves of this level (targets[lvlnum]); 0 when unknown.
+    int TargetWaves() const;
+    /// The shown level number ("Level 4" for map level 5).
+    static int ShownLevelNumber(int selectLevel);
+
+    /// The level scene number a scene name stands for: 1..9, 10 for the boss arena, 0 for others.
+    static int LevelSceneOf(const std::string& sceneName);
+    /// Level scenes must hold every tagged object and point group the set-up looks up.
+    void CheckScene(const SceneCheckContext& scene, std::vector<std::string>& problems) const override;
+
+    static void Fields(Reflect<WaveSpawner>& r);
+
+    // The spawn steps of one tick (public so tests can drive them with chosen draws).
+    /// Running chicken at a drawn spawn point (never the one used last).
+    void InstantiatePooledEnemy1();
+    /// Maybe a jumping chicken, by the current draws and the jump groups' cool-downs.
+    void SpawnEnemy2();
+    /// Maybe a big chicken, by the current draws, the limit and the cool-down.
+    void SpawnEnemy4();
+    /// Flying saucers into free slots (`checkAllowance`: only up to ufosAllowed).
+    void InstantiatePooledEnemy3(bool checkAllowance);
+    /// Level scene 6: the side of the coming wave (never three times the same side in a row).
+    void ChooseSide();
+
+private:
+    bool EnemiesAreAlive();
+    Sequence SpawnWave(int record);
+    void LaunchJump(int group);
+    void InstantiatePooledEnemy2(int group);
+    void InstantiatePooledEnemy4();
+    Sequence JumpCooldown(int group, float seconds);
+    Sequence ChungCooldown(float seconds);
+    Sequence HoldBigChickens();
+    Sequence UfoCooldown(int slot, int seconds);
+    Sequence PeekLoop();
+    Sequence Peek();
+    Sequence RumbleCycle();
+    Sequence Shakes(int count);
+    Sequence WaveBanner();
+    void SetLevelText(const std::string& text);
+    std::vector<Ref<GameObject>> ChildrenOfTagged(const std::string& tag, bool required);
+    void ApplyLevelRow();
+
+    Vector3 levelTextPos_, levelTextScale_ = Vector3::one;
+    bool rumbleStopped_ = false;
+    bool setupDone_ = false;
+    bool brokenScene_ = false;
+};
+
+}  // namespace pb

@@ -16,6 +16,7 @@
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UiCamera.h"
@@ -110,6 +111,8 @@ int WindowRunner::Run(const CommandLine& cl) {
         return 1;
     }
     WireRenderer(engine, renderer);
+    // Open the sound device now, not at the first sound (which would stall that frame).
+    engine.System<AudioSystem>();
     window.SetDebugKeyHandler([&renderer] { renderer.SetDebugViewShown(!renderer.debugViewShown()); });
 
     const std::string scene =

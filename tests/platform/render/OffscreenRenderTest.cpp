@@ -18,7 +18,9 @@
 #include "platform/render/PngFile.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/window/Window.h"
 #include "app/WindowRunner.h"
 #include "support/TestWorld.h"
@@ -81,6 +83,7 @@ class OffscreenRenderTest : public ::testing::TestWithParam<const char*> {
 };
 
 TEST_P(OffscreenRenderTest, DemoSceneShowsSkyAndModelsWhereTheCameraSaysTheyAre) {
+    renderer->SetUiSource([] { return &UiSystem::DrawList(); });  // as the window build wires it
     ASSERT_TRUE(world.LoadScene("EngineDemo"));
     world.Frames(3);
     Capture();
@@ -121,6 +124,25 @@ TEST_P(OffscreenRenderTest, DemoSceneShowsSkyAndModelsWhereTheCameraSaysTheyAre)
     const Pixel body = At(cam->WorldToScreenPoint(chicken->transform().TransformPoint({0, 0.5f, 0})));
     EXPECT_GT(std::min({body.r, body.g, body.b}), 0.7f);
     EXPECT_LT(std::max({body.r, body.g, body.b}) - std::min({body.r, body.g, body.b}), 0.15f);
+
+    // The HUD: its texts (Latin, Cyrillic, CJK) put white glyphs with dark outlines over the sky.
+    for (const char* path : {"/DemoHud/Safe/Title", "/DemoHud/Safe/Greetings", "/DemoHud/Safe/Coins/Count"}) {
+        SCOPED_TRACE(path);
+        GameObject* label = GameObject::Find(path);
+        ASSERT_NE(label, nullptr);
+        const Rect r = label->GetComponent<RectTransform>()->screenRect();  // y down
+        int white = 0, dark = 0, total = 0;
+        for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
+                const Pixel p = At(static_cast<float>(x), static_cast<float>(height - 1 - y));
+                white += std::min({p.r, p.g, p.b}) > 0.9f;
+                dark += std::max({p.r, p.g, p.b}) < 0.45f;
+                ++total;
+            }
+        ASSERT_GT(total, 0);
+        EXPECT_GT(white, total / 50) << "glyphs drawn";
+        EXPECT_GT(dark + white, total / 25) << "glyphs and their outlines drawn";
+    }
 }
 
 TEST_P(OffscreenRenderTest, RightIsRightAndUpIsUp) {

@@ -1,6 +1,7 @@
 #include "round/RoundComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "round/JumpZone.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
@@ -11,6 +12,7 @@ void RegisterRoundComponents() {
     ComponentRegistry::Add<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Add<WaveSpawner>("WaveSpawner");
     ComponentRegistry::Add<Player>("Player");
+    ComponentRegistry::Add<JumpZone>("JumpZone");
 }
 
 }  // namespace pb

@@ -17,12 +17,6 @@ AudioSystem* Audio() {
     return e ? &e->System<AudioSystem>() : nullptr;
 }
 
-/// The audio system only if it already exists (teardown must not make one).
-AudioSystem* ExistingAudio() {
-    Engine* e = Engine::Current();
-    return e ? e->FindSystem<AudioSystem>() : nullptr;
-}
-
 }  // namespace
 
 void AudioSource::Fields(Reflect<AudioSource>& r) {
@@ -76,7 +70,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     paused_ = false;
     pendingTime_ = 0;
-    if (AudioSystem* audio = ExistingAudio()) audio->StopVoices(*this, true);
+    if (AudioSystem* audio = Engine::CurrentSystem<AudioSystem>()) audio->StopVoices(*this, true);
     voice_ = 0;
     playing_.reset();
 }
@@ -84,13 +78,13 @@ void AudioSource::Stop() {
 void AudioSource::Pause() {
     if (paused_) return;
     paused_ = true;
-    if (AudioSystem* audio = ExistingAudio()) audio->RefreshVoices(*this);
+    if (AudioSystem* audio = Engine::CurrentSystem<AudioSystem>()) audio->RefreshVoices(*this);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    if (AudioSystem* audio = ExistingAudio()) audio->RefreshVoices(*this);
+    if (AudioSystem* audio = Engine::CurrentSystem<AudioSystem>()) audio->RefreshVoices(*this);
 }
 
 void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeScale) {
@@ -126,13 +120,13 @@ void AudioSource::PlayClip(std::string name, float volumeScale) {
 
 bool AudioSource::isPlaying() const {
     if (paused_) return false;
-    AudioSystem* audio = ExistingAudio();
+    AudioSystem* audio = Engine::CurrentSystem<AudioSystem>();
     if (!audio) return false;
     return (voice_ && audio->device().Active(voice_)) || audio->HasOneShots(*this);
 }
 
 float AudioSource::time() const {
-    AudioSystem* audio = ExistingAudio();
+    AudioSystem* audio = Engine::CurrentSystem<AudioSystem>();
     if (voice_ && audio && audio->device().Active(voice_))
         return static_cast<float>(audio->device().Position(voice_));
     return pendingTime_;
@@ -140,7 +134,7 @@ float AudioSource::time() const {
 
 void AudioSource::SetTime(float seconds) {
     if (!std::isfinite(seconds)) seconds = 0;
-    AudioSystem* audio = ExistingAudio();
+    AudioSystem* audio = Engine::CurrentSystem<AudioSystem>();
     if (voice_ && audio && audio->device().Active(voice_)) {
         audio->device().Seek(voice_, seconds);
         return;

@@ -56,6 +56,12 @@ class Engine {
         AddSystem(std::type_index(typeid(S)), std::move(made));
         return ref;
     }
+    /// The current engine's system of type S, if there is a current engine and it has one.
+    template <class S>
+    static S* CurrentSystem() {
+        Engine* e = Current();
+        return e ? e->FindSystem<S>() : nullptr;
+    }
     /// The system of type S if it exists.
     template <class S>
     S* FindSystem() const {

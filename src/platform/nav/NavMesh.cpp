@@ -6,35 +6,28 @@
 
 namespace pb {
 
-namespace {
-NavSystem* Existing() {
-    Engine* e = Engine::Current();
-    return e ? e->FindSystem<NavSystem>() : nullptr;
-}
-}  // namespace
-
 bool NavMesh::Build() {
     Engine* e = Engine::Current();
     return e && e->System<NavSystem>().Build();
 }
 
 bool NavMesh::isBuilt() {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s && s->isBuilt();
 }
 
 NavMeshBuildInfo NavMesh::lastBuild() {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s ? s->lastBuild() : NavMeshBuildInfo{};
 }
 
 int NavMesh::buildCount() {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s ? s->buildCount() : 0;
 }
 
 NavMeshSettings NavMesh::settings() {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s ? s->settings() : NavMeshSettings{};
 }
 
@@ -43,12 +36,12 @@ void NavMesh::SetSettings(const NavMeshSettings& settings) {
 }
 
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, Vector3& out) {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s && s->SamplePosition(point, maxDistance, out);
 }
 
 bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) {
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     if (!s) {
         corners.clear();
         return false;
@@ -58,7 +51,7 @@ bool NavMesh::CalculatePath(const Vector3& from, const Vector3& to, std::vector<
 
 const std::vector<Vector3>& NavMesh::DebugTriangles() {
     static const std::vector<Vector3> kNone;
-    NavSystem* s = Existing();
+    NavSystem* s = Engine::CurrentSystem<NavSystem>();
     return s ? s->DebugTriangles() : kNone;
 }
 

@@ -5,42 +5,35 @@
 
 namespace pb {
 
-namespace {
-NavSystem* Existing() {
-    Engine* e = Engine::Current();
-    return e ? e->FindSystem<NavSystem>() : nullptr;
-}
-}  // namespace
-
 void NavMeshAgent::OnEnable() {
     if (Engine* e = Engine::Current()) e->System<NavSystem>().AddAgent(this);
 }
 
 void NavMeshAgent::OnDisable() {
-    if (NavSystem* s = Existing()) s->RemoveAgent(this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) s->RemoveAgent(this);
 }
 
 void NavMeshAgent::OnDestroy() {
-    if (NavSystem* s = Existing()) s->RemoveAgent(this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) s->RemoveAgent(this);
 }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
-    if (NavSystem* s = Existing()) return s->SetDestination(*this, target);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) return s->SetDestination(*this, target);
     return false;
 }
 
 float NavMeshAgent::remainingDistance() const {
-    if (NavSystem* s = Existing()) return s->RemainingDistance(*this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) return s->RemainingDistance(*this);
     return 0.0f;
 }
 
 std::vector<Vector3> NavMeshAgent::pathCorners() const {
-    if (NavSystem* s = Existing()) return s->PathCorners(*this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) return s->PathCorners(*this);
     return {};
 }
 
 Vector3 NavMeshAgent::velocity() const {
-    if (NavSystem* s = Existing()) return s->Velocity(*this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) return s->Velocity(*this);
     return Vector3::zero;
 }
 
@@ -50,13 +43,13 @@ bool NavMeshAgent::Warp(const Vector3& position) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (NavSystem* s = Existing()) s->ResetPath(*this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) s->ResetPath(*this);
     hasPath_ = false;
     wantsDestination_ = false;
 }
 
 Vector3 NavMeshAgent::nextPosition() const {
-    if (NavSystem* s = Existing()) return s->Position(*this);
+    if (NavSystem* s = Engine::CurrentSystem<NavSystem>()) return s->Position(*this);
     return transform().position();
 }
 

@@ -36,8 +36,7 @@ bool Canvas::isRootCanvas() const {
 
 namespace {
 const UiSystem::WorldProjection* Projection() {
-    Engine* e = Engine::Current();
-    UiSystem* ui = e ? e->FindSystem<UiSystem>() : nullptr;
+    UiSystem* ui = Engine::CurrentSystem<UiSystem>();
     if (!ui || !ui->worldProjection()) return nullptr;
     return &ui->worldProjection();
 }

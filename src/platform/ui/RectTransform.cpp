@@ -29,8 +29,7 @@ void RectTransform::SetSize(Vector2 size) {
 }
 
 bool RectTransform::hasLayout() const {
-    Engine* e = Engine::Current();
-    const UiSystem* ui = e ? e->FindSystem<UiSystem>() : nullptr;
+    const UiSystem* ui = Engine::CurrentSystem<UiSystem>();
     return ui && pass_ != 0 && pass_ == ui->layoutPass() && canvas_.get() != nullptr;
 }
 

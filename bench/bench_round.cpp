@@ -1,0 +1,81 @@
+// Round control costs: loading a level scene, and one frame of the round controller in a wave.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameSetup.h"
+#include "persist/sm.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/storage/DataFolder.h"
+#include "round/WaveSpawner.h"
+
+namespace pb {
+namespace {
+
+void PrepareRecord() {
+    Log::SetEcho(false);
+    auto dir = std::filesystem::temp_directory_path() / "pb-bench-round";
+    std::filesystem::create_directories(dir);
+    DataFolder::Set(dir);
+    Entries e;
+    e.SelectLevel = 1;
+    e.Scene1Active = 1;
+    sm::Save(e);
+}
+
+// Level scene load: the scene file, its templates, the pool filling itself (first frame) and the
+// nav mesh build (goal ≤ 100 ms). The templates are parsed once per run, as in the game.
+void BM_LoadLevelScene(benchmark::State& state) {
+    GameSetup::RegisterAll();
+    PrepareRecord();
+    Engine engine;
+    GameSetup::Attach(engine);
+    for (auto _ : state) {
+        SceneLoader::LoadNow(engine, "SampleScene");
+        engine.Step(Engine::kHeadlessFrame);
+        NavMesh::Build();
+    }
+}
+BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMillisecond);
+
+// One frame of the round controller with a full pool and a running wave, headless (goal ≤ 0.05 ms).
+// Measured as the controller's own Update; the frame's other work is the rest of the scene's.
+void BM_RoundControllerFrame(benchmark::State& state) {
+    GameSetup::RegisterAll();
+    PrepareRecord();
+    Engine engine;
+    GameSetup::Attach(engine);
+    SceneLoader::LoadNow(engine, "SampleScene");
+    engine.StepFrames(2);
+    auto* ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
+    ws->playtime = true;
+    engine.StepFrames(60 * 5);  // into record 0's spawning
+    for (auto _ : state)
+        ws->Update();
+    state.counters["state"] = static_cast<double>(ws->state);
+}
+BENCHMARK(BM_RoundControllerFrame)->Unit(benchmark::kMicrosecond);
+
+// The whole headless frame of a level scene in a running wave, for comparison.
+void BM_LevelSceneFrame(benchmark::State& state) {
+    GameSetup::RegisterAll();
+    PrepareRecord();
+    Engine engine;
+    GameSetup::Attach(engine);
+    SceneLoader::LoadNow(engine, "SampleScene");
+    engine.StepFrames(2);
+    GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>()->playtime = true;
+    engine.StepFrames(60 * 5);
+    for (auto _ : state)
+        engine.Step(Engine::kHeadlessFrame);
+}
+BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace pb
+
+BENCHMARK_MAIN();

@@ -21,6 +21,14 @@ namespace pb {
 
 namespace {
 
+/// Removes the record at `slot` by moving the last one into its place (records know their slot).
+template <class R>
+void EraseSlot(std::vector<std::unique_ptr<R>>& records, std::size_t slot) {
+    std::swap(records[slot], records.back());
+    records[slot]->slot = slot;
+    records.pop_back();
+}
+
 constexpr float kStep = 0.02f;
 constexpr float kFriction = 0.6f;
 // Resistance to rolling and spinning in place (metres of lever arm). Without it a lying capsule or
@@ -849,10 +857,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     s.Detach(*rec);
     s.PurgePairs(rec);
     if (rec->pending) std::erase(s.pending, rec);
-    const std::size_t slot = rec->slot;
-    std::swap(s.colliders[slot], s.colliders.back());
-    s.colliders[slot]->slot = slot;
-    s.colliders.pop_back();
+    EraseSlot(s.colliders, rec->slot);
     c.record_ = nullptr;
     c.world_ = nullptr;
 }
@@ -899,10 +904,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     for (auto& c : s.colliders)
         if (c->body == rec) c->body = nullptr;
     s.RemoveFromWorld(*rec);
-    const std::size_t slot = rec->slot;
-    std::swap(s.bodies[slot], s.bodies.back());
-    s.bodies[slot]->slot = slot;
-    s.bodies.pop_back();
+    EraseSlot(s.bodies, rec->slot);
     rb.record_ = nullptr;
     rb.world_ = nullptr;
 }
@@ -925,10 +927,7 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
     if (!rec) return;
     State& s = *s_;
     s.RemoveConstraint(*rec);
-    const std::size_t slot = rec->slot;
-    std::swap(s.joints[slot], s.joints.back());
-    s.joints[slot]->slot = slot;
-    s.joints.pop_back();
+    EraseSlot(s.joints, rec->slot);
     j.record_ = nullptr;
     j.world_ = nullptr;
 }

@@ -1,0 +1,20 @@
+// The component types of this folder, registered by name for scenes and the console.
+#include "platform/core/ComponentRegistry.h"
+#include "enemies/EnemyController.h"
+#include "enemies/Target.h"
+#include "enemies/TargetHat.h"
+#include "enemies/chickE1Events.h"
+
+namespace pb {
+
+void RegisterIndicatorComponents();
+
+void RegisterEnemyComponents() {
+    RegisterIndicatorComponents();
+    ComponentRegistry::Add<Target>("Target");
+    ComponentRegistry::Add<EnemyController>("EnemyController");
+    ComponentRegistry::Add<chickE1Events>("chickE1Events");
+    ComponentRegistry::Add<TargetHat>("TargetHat");
+}
+
+}  // namespace pb

@@ -1,0 +1,9 @@
+#include "round/CoinS.h"
+
+namespace pb {
+
+void CoinS::Fields(Reflect<CoinS>& r) {
+    r.Base<CoinInFlight>();
+}
+
+}  // namespace pb

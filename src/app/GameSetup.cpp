@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "enemies/EnemyComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "persist/Entries.h"
 #include "persist/sm.h"
@@ -18,6 +19,7 @@ void GameSetup::RegisterAll() {
     static const bool once = [] {
         RegisterPlatformComponents();
         RegisterRoundComponents();
+        RegisterEnemyComponents();
         RegisterWeaponComponents();
         RegisterFrontendComponents();
         return true;

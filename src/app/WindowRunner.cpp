@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "platform/automation/AutomationConsole.h"
@@ -105,6 +106,8 @@ int WindowRunner::Run(const CommandLine& cl) {
     engineOptions.seed = cl.seed.value_or(1);
     Engine engine(engineOptions);
     GameSetup::Attach(engine);
+    // Only the interactive loop's event polling starts input frames.
+    if (cl.bot) Bot::Attach(engine, fixedFrames);
     RenderSystem& renderer = engine.System<RenderSystem>();
     if (!renderer.ready()) {
         std::cerr << "plumeblast: the renderer cannot start: " << renderer.error() << '\n';

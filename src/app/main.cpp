@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/Bot.h"
 #include "app/CommandLine.h"
 #include "app/GameSetup.h"
 #include "app/WindowRunner.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     pb::Engine engine(options);
     pb::GameSetup::Attach(engine);
     pb::UiCamera::Connect(engine);
+    const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, true) : nullptr;
 
     std::string scene =
         cl.scene.empty() ? pb::BuildSettings::GetString("startScene", "EngineDemo") : cl.scene;
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     auto next = std::chrono::steady_clock::now();
     const auto frame = std::chrono::microseconds(16667);
-    for (long long n = 0; !g_stop && (!cl.frames || n < *cl.frames); ++n) {
+    // With the bot the run ends with the round.
+    for (long long n = 0; !g_stop && (!cl.frames || n < *cl.frames) && !(bot && bot->finished()); ++n) {
         engine.Step(pb::Engine::kHeadlessFrame);
         if (!cl.frames) {
             next += frame;

@@ -1,12 +1,27 @@
 #include "weapons/WeaponComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "weapons/CameraShaker.h"
+#include "weapons/CameraShaker2.h"
+#include "weapons/Crosshair.h"
+#include "weapons/Gun.h"
+#include "weapons/HitHairScript.h"
+#include "weapons/OverheatBar.h"
 #include "weapons/pelletScript.h"
 
 namespace pb {
 
+void RegisterAimComponents();
+
 void RegisterWeaponComponents() {
     ComponentRegistry::Add<pelletScript>("pelletScript");
+    ComponentRegistry::Add<Gun>("Gun");
+    ComponentRegistry::Add<OverheatBar>("OverheatBar");
+    ComponentRegistry::Add<Crosshair>("Crosshair");
+    ComponentRegistry::Add<HitHairScript>("HitHairScript");
+    ComponentRegistry::Add<CameraShaker>("CameraShaker");
+    ComponentRegistry::Add<CameraShaker2>("CameraShaker2");
+    RegisterAimComponents();
 }
 
 }  // namespace pb

@@ -1,0 +1,407 @@
+#include "app/Bot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputInjection.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+#include "round/Player.h"
+#include "round/WaveSpawner.h"
+#include "weapons/FirstPersonController.h"
+#include "weapons/GyroControl.h"
+#include "weapons/SceneSearch.h"
+#include "weapons/TouchField.h"
+#include "weapons/touchControl.h"
+
+namespace pb {
+
+namespace {
+
+constexpr const char* kChickenTags[] = {"Enemy", "Enemy2", "Enemy3", "Enemy4"};
+constexpr float kSearchEvery = 0.5f;      ///< seconds of real time between scene searches
+constexpr float kClickEvery = 1.0f;       ///< seconds of real time between PlayButton clicks
+constexpr float kRayLength = 500.0f;      ///< metres: farther than any arena
+constexpr float kOnTargetDegrees = 2.0f;  ///< aim tolerance for chickens without colliders
+constexpr float kMaxLead = 20.0f;         ///< degrees the bot leads the smoothed gyroscope view
+constexpr float kRepress = 200.0f;  ///< pixels a dragging finger may travel before it lifts and presses again
+
+/// Where the finger of touch aiming goes down, as fractions of the screen: the middle first, then around it.
+constexpr Vector2 kSpots[] = {{0.5f, 0.5f}, {0.35f, 0.5f}, {0.65f, 0.5f}, {0.5f, 0.3f},
+                              {0.5f, 0.7f}, {0.3f, 0.3f},  {0.7f, 0.3f},  {0.3f, 0.7f},
+                              {0.7f, 0.7f}, {0.15f, 0.5f}, {0.85f, 0.5f}};
+constexpr int kSpotCount = static_cast<int>(std::size(kSpots));
+
+/// Heading of a direction: yaw (degrees, > 0 right of +z) and pitch (degrees, > 0 up).
+struct Heading {
+    float yaw = 0, pitch = 0;
+};
+
+Heading HeadingOf(const Vector3& d) {
+    const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+    return {std::atan2(d.x, d.z) * Mathf::Rad2Deg, std::atan2(d.y, flat) * Mathf::Rad2Deg};
+}
+
+/// want - have: yaw the short way round.
+Heading Error(const Heading& want, const Heading& have) {
+    return {Mathf::DeltaAngle(have.yaw, want.yaw), want.pitch - have.pitch};
+}
+
+Heading Limit(Heading h, float most) {
+    return {Mathf::Clamp(h.yaw, -most, most), Mathf::Clamp(h.pitch, -most, most)};
+}
+
+bool Belongs(const GameObject& part, const GameObject& chicken) {
+    return part.transform().IsChildOf(chicken.transform());
+}
+
+/// Whether a ray from `from` to `point` reaches the chicken first (or nothing is in the way).
+bool Reaches(const Vector3& from, const GameObject& chicken, const Vector3& point) {
+    const Vector3 d = point - from;
+    const float length = d.magnitude();
+    if (length < 1e-4f) return true;
+    RaycastHit hit;
+    if (!Physics::Raycast(from, d, hit, length + 0.5f, Physics::kDefaultRaycastLayers)) return true;
+    return hit.collider && Belongs(*hit.collider->gameObject(), chicken);
+}
+
+std::vector<GameObject*> LivingChickens() {
+    std::vector<GameObject*> out;
+    for (const char* tag : kChickenTags)
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
+            if (Bot::Living(*g)) out.push_back(g);
+    return out;
+}
+
+}  // namespace
+
+Bot& Bot::Attach(Engine& engine, bool beginsInputFrames) {
+    Bot& bot = engine.System<Bot>();
+    bot.beginsInputFrames = beginsInputFrames;
+    Log::Info("bot: playing");
+    return bot;
+}
+
+bool Bot::Living(const GameObject& chicken) {
+    if (!chicken.activeInHierarchy()) return false;
+    for (const auto& c : chicken.components()) {
+        const std::string& name = c->TypeName();
+        if (name.empty()) continue;
+        const ComponentType* type = ComponentRegistry::Find(name);
+        const FieldInfo* alive = type ? type->info->FindField("alive") : nullptr;
+        if (alive && alive->kind == FieldKind::Bool && !*static_cast<const bool*>(alive->address(c.get())))
+            return false;
+    }
+    return true;
+}
+
+Vector3 Bot::AimPoint(const GameObject& chicken) {
+    bool any = false;
+    Vector3 lo, hi;
+    for (const Collider* c : chicken.GetComponentsInChildren<Collider>()) {
+        if (!c->isLive()) continue;
+        const Bounds b = c->bounds();
+        lo = any ? Vector3::Min(lo, b.min()) : b.min();
+        hi = any ? Vector3::Max(hi, b.max()) : b.max();
+        any = true;
+    }
+    if (any) return (lo + hi) * 0.5f;
+    const Transform& t = chicken.transform();
+    return t.position() + Vector3::up * (0.4f * t.lossyScale().y);
+}
+
+GameObject* Bot::ChooseTarget(const Camera& camera) {
+    const Vector3 eye = camera.transform().position();
+    struct Candidate {
+        GameObject* chicken;
+        Vector3 point;
+        float distance;
+    };
+    std::vector<Candidate> inView;
+    for (GameObject* g : LivingChickens()) {
+        const Vector3 p = AimPoint(*g);
+        const Vector3 v = camera.WorldToViewportPoint(p);
+        if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
+        inView.push_back({g, p, Vector3::Distance(eye, p)});
+    }
+    std::sort(inView.begin(), inView.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    for (const Candidate& c : inView)
+        if (Reaches(eye, *c.chicken, c.point)) return c.chicken;
+    return nullptr;
+}
+
+void Bot::Run(SystemPhase /*phase*/, float /*dt*/) {
+    if (beginsInputFrames) InputInjection::BeginFrame();
+    const float now = Time::unscaledTime();
+    if (!round_ && now >= nextSearch_) FindRound();
+    WaveSpawner* round = round_.get();
+    if (!round) {
+        Idle();
+        return;
+    }
+    if (!round->playtime) {
+        Idle();
+        PressPlay(now);
+        return;
+    }
+    Play(now);
+}
+
+void Bot::FindRound() {
+    nextSearch_ = Time::unscaledTime() + kSearchEvery;
+    round_ = FindInScene<WaveSpawner>();
+    player_ = FindInScene<Player>();
+    look_ = FindInScene<FirstPersonController>();
+    if (!round_ && !saidWaiting_) {
+        Log::Info("bot: no round controller in this scene; waiting for a level");
+        saidWaiting_ = true;
+    }
+}
+
+void Bot::PressPlay(float now) {
+    if (now < nextClick_) return;
+    nextClick_ = now + kClickEvery;
+    GameObject* play = GameObject::Find("PlayButton");
+    Engine* engine = Engine::Current();
+    RectTransform* rect = play ? play->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !engine) return;
+    UiSystem& ui = engine->System<UiSystem>();
+    ui.RefreshLayout();
+    if (!rect->hasLayout()) return;
+    const Vector2 centre = rect->LocalToScreen(rect->rect().center());
+    ui.events().QueueDown(kPointer, centre);
+    ui.events().QueueUp(kPointer, centre);
+    Log::Info("bot: clicking " + play->Path());
+}
+
+void Bot::Play(float now) {
+    if (!playing_) {
+        playing_ = true;
+        startedAt_ = now;
+        Log::Info("bot: the round is playing");
+    }
+    if (finished_) {
+        Idle();
+        return;
+    }
+    if (round_->levelFinish) {
+        Finish("won", now);
+        return;
+    }
+    // Count the chicken last shot at once it stops living.
+    if (GameObject* shot = lastShot_.get(); shot && !Living(*shot)) {
+        ++kills_;
+        lastShot_.reset();
+    }
+    const Player* player = player_.get();
+    const bool dead = player && player->dead;
+    if (dead && !wasDead_) Log::Info("bot: the player is down");
+    wasDead_ = dead;
+    if (!dead)
+        deadFor_ = 0;
+    else if (Time::timeScale() > 0)
+        deadFor_ += Time::unscaledDeltaTime();
+    if (deadFor_ >= kLostAfter) {
+        Finish("lost", now);
+        return;
+    }
+    Camera* camera = Camera::main();
+    if (dead || Time::timeScale() <= 0 || !camera) {
+        Idle();
+        return;
+    }
+    Aiming aiming = Aiming::None;
+    if (const GyroControl* gyro = camera->GetComponent<GyroControl>(); gyro && gyro->isActiveAndEnabled())
+        aiming = gyro->sensitive ? Aiming::GyroscopeSensitive : Aiming::Gyroscope;
+    else if (const FirstPersonController* look = look_.get(); look && look->isActiveAndEnabled())
+        aiming = Aiming::Touch;
+    if (aiming == Aiming::None) {
+        Idle();
+        return;
+    }
+    Aim(*camera, aiming);
+}
+
+void Bot::Aim(Camera& camera, Aiming aiming) {
+    const Transform& eye = camera.transform();
+    GameObject* chicken = ChooseTarget(camera);
+    const bool visible = chicken != nullptr;
+    if (!chicken) {
+        // Nothing in view: turn towards the nearest living one, wherever it is, without firing.
+        float best = Mathf::Infinity;
+        for (GameObject* g : LivingChickens())
+            if (const float d = Vector3::Distance(eye.position(), g->transform().position()); d < best) {
+                best = d;
+                chicken = g;
+            }
+    }
+    target_ = chicken;
+    if (!chicken) {
+        HoldFire(false);
+        return;
+    }
+    if (lastShot_.get() != chicken) lastShot_.reset();
+
+    const Heading want = HeadingOf(AimPoint(*chicken) - eye.position());
+    const Heading view = HeadingOf(eye.forward());
+    const Heading miss = Error(want, view);
+    if (aiming == Aiming::Gyroscope) {
+        // The view eases towards the calibrated attitude ("GyroRaw") by `_smoothing` a frame: steer that
+        // attitude, a little past the chicken while the view lags, as a player leads a smoothed view.
+        const GyroControl* gyro = camera.GetComponent<GyroControl>();
+        const GameObject* raw = gyro->_rawGyroRotation.get();
+        if (!raw) {
+            const Heading step = Limit({miss.yaw * 0.3f, miss.pitch * 0.3f}, kMaxTurnPerFrame);
+            Input::gyro.Turn(step.yaw, step.pitch);
+        } else {
+            const float s = Mathf::Clamp(gyro->_smoothing, 0.01f, 1.0f);
+            const float lead = Mathf::Clamp(0.5f / s - 1.0f, 0.0f, 4.0f);
+            const Heading ahead = Limit({miss.yaw * lead, miss.pitch * lead}, kMaxLead);
+            const Heading goal{want.yaw + ahead.yaw, want.pitch + ahead.pitch};
+            const Heading step = Limit(Error(goal, HeadingOf(raw->transform().forward())), kMaxTurnPerFrame);
+            Input::gyro.Turn(step.yaw, step.pitch);
+        }
+    } else if (aiming == Aiming::GyroscopeSensitive) {
+        // The view follows at once but turns about 1.5 times as far as the phone.
+        const Heading step = Limit({miss.yaw * 0.5f, miss.pitch * 0.5f}, kMaxTurnPerFrame);
+        Input::gyro.Turn(step.yaw, step.pitch);
+    } else {
+        const Heading step = Limit({miss.yaw * 0.5f, miss.pitch * 0.5f}, kMaxTurnPerFrame);
+        Drag({step.yaw, step.pitch});
+    }
+
+    const bool fire = visible && OnTarget(camera, *chicken);
+    HoldFire(fire);
+    if (fire) lastShot_ = chicken;
+}
+
+void Bot::Drag(Vector2 degrees) {
+    const FirstPersonController* look = look_.get();
+    const touchControl* control = look ? look->GetComponent<touchControl>() : nullptr;
+    const TouchField* field = control ? control->tf.get() : nullptr;
+    Engine* engine = Engine::Current();
+    if (!field || !engine) return;
+    if (!fingerDown_) {
+        // Put the finger where the touch area itself takes it (not on a button over it).
+        UiSystem& ui = engine->System<UiSystem>();
+        ui.RefreshLayout();
+        for (int i = 0; i < kSpotCount; ++i) {
+            const Vector2 f = kSpots[(pressSpot_ + i) % kSpotCount];
+            const Vector2 at{f.x * static_cast<float>(Screen::width()),
+                             f.y * static_cast<float>(Screen::height())};
+            const UiSystem::Hit hit = ui.Raycast(at);
+            if (!hit || !Belongs(*hit.object, *field->gameObject())) continue;
+            pressSpot_ = (pressSpot_ + i) % kSpotCount;
+            fingerAt_ = fingerFrom_ = at;
+            InputInjection::FingerDown(kFinger, at);
+            fingerDown_ = true;
+            fingerFrames_ = 0;
+            return;
+        }
+        return;  // the touch area is hidden or covered everywhere
+    }
+    if (++fingerFrames_ > 2 && !field->Pressed) {
+        // The press did not land on the touch area: try the next spot.
+        LiftFinger();
+        pressSpot_ = (pressSpot_ + 1) % kSpotCount;
+        return;
+    }
+    if (Vector2::Distance(fingerAt_, fingerFrom_) > kRepress) {
+        LiftFinger();  // like a thumb at the edge of its reach: lift and press again next frame
+        return;
+    }
+    const float gain = field->sensitiveJoy ? 1.6f : 1.0f;
+    const float perPixelX = Mathf::Max(std::fabs(look->m_MouseLook.XSensitivity) * gain, 0.01f);
+    const float perPixelY = Mathf::Max(std::fabs(look->m_MouseLook.YSensitivity) * gain, 0.01f);
+    // Pixels: +x right turns right; moving up the screen (y down) looks up.
+    fingerAt_ = fingerAt_ + Vector2{degrees.x / perPixelX, -degrees.y / perPixelY};
+    InputInjection::FingerMove(kFinger, fingerAt_);
+}
+
+bool Bot::OnTarget(const Camera& camera, const GameObject& chicken) const {
+    const Transform& eye = camera.transform();
+    bool hasColliders = false;
+    for (const Collider* c : chicken.GetComponentsInChildren<Collider>())
+        hasColliders = hasColliders || c->isLive();
+    if (hasColliders) {
+        RaycastHit hit;
+        return Physics::Raycast(eye.position(), eye.forward(), hit, kRayLength,
+                                Physics::kDefaultRaycastLayers) &&
+               hit.collider && Belongs(*hit.collider->gameObject(), chicken);
+    }
+    return Vector3::Angle(eye.forward(), AimPoint(chicken) - eye.position()) < kOnTargetDegrees;
+}
+
+void Bot::Finish(const std::string& outcome, float now) {
+    finished_ = true;
+    Idle();
+    const WaveSpawner* round = round_.get();
+    Log::Info("bot: round over (" + outcome + ") at wave " + std::to_string(round ? round->level : 0) +
+              " after " + std::to_string(static_cast<int>(now - startedAt_)) + " s; " +
+              std::to_string(kills_) + " chickens downed");
+}
+
+int Bot::FireKey() {
+    if (fireKey_ != 0) return fireKey_;
+    fireKey_ = -1;
+    for (const std::string& input : Bindings::InputsOf("Fire")) {
+        constexpr std::string_view kKey = "Key:";
+        if (input.rfind(kKey, 0) != 0) continue;
+        if (const int key = Input::KeyFromName(std::string_view(input).substr(kKey.size())); key > 0) {
+            fireKey_ = key;
+            break;
+        }
+    }
+    if (fireKey_ < 0) Log::Warning("bot: no key is bound to Fire, so the bot cannot shoot");
+    return fireKey_;
+}
+
+void Bot::HoldFire(bool hold) {
+    if (hold == fireHeld_) return;
+    const int key = FireKey();
+    if (key < 0) return;
+    InputInjection::Key(key, hold);
+    fireHeld_ = hold;
+}
+
+void Bot::LiftFinger() {
+    if (!fingerDown_) return;
+    InputInjection::FingerUp(kFinger, fingerAt_);
+    fingerDown_ = false;
+}
+
+void Bot::Idle() {
+    HoldFire(false);
+    LiftFinger();
+    target_.reset();
+}
+
+void Bot::OnSceneUnloaded() {
+    Idle();
+    round_.reset();
+    player_.reset();
+    look_.reset();
+    lastShot_.reset();
+    nextSearch_ = nextClick_ = 0;
+    playing_ = finished_ = wasDead_ = saidWaiting_ = false;
+    deadFor_ = 0;
+    kills_ = 0;
+}
+
+}  // namespace pb

@@ -1,0 +1,109 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace pb {
+
+class Camera;
+class Engine;
+class FirstPersonController;
+class GameObject;
+class Player;
+class WaveSpawner;
+
+/// The --bot player: plays a level round through the same inputs a player uses. Before the round it
+/// clicks the start menu's "PlayButton" (a UI click at its centre, like the console's `click`). While the
+/// round plays it picks the nearest living chicken (active objects tagged "Enemy", "Enemy2", "Enemy3" or
+/// "Enemy4" whose "alive" flag, where they have one, is set) that lies in the camera's view and that a ray
+/// from the camera reaches, turns the view onto it and holds the "Fire" binding's key while the crosshair is
+/// on it. It turns the view by feeding the input layer: the virtual gyroscope in gyroscope aiming, a finger
+/// dragging the touch area in touch aiming; it never sets the camera or calls the gun. It may overheat the
+/// gun and die like a player. The round is over when it is won (`levelFinish`) or when the player has stayed
+/// dead for 3 s of running game (the revive offer pauses the game, so it does not count).
+///
+/// An engine system (made by Attach, owned by the engine) that runs first in PreUpdate, so the UI handles
+/// its pointer events in the same frame. Log lines start with "bot: ".
+class Bot : public EngineSystem {
+  public:
+    static constexpr int kPointer = 9100;             ///< the bot's UI pointer (menu clicks)
+    static constexpr std::int64_t kFinger = 0x7B07;   ///< the bot's finger (touch aiming)
+    static constexpr float kMaxTurnPerFrame = 15.0f;  ///< degrees: the quickest flick of the bot's wrist
+    static constexpr float kLostAfter = 3.0f;         ///< seconds dead while the game runs: the round is lost
+
+    /// Whether the bot starts each input frame itself: true when no window's event loop does (headless,
+    /// console and screenshot runs), false in the interactive window.
+    bool beginsInputFrames = true;
+
+    /// Makes (or finds) the engine's bot.
+    static Bot& Attach(Engine& engine, bool beginsInputFrames);
+
+    /// PreUpdate only.
+    bool RunsIn(SystemPhase phase) const override { return phase == SystemPhase::PreUpdate; }
+    /// Before the UI, so its clicks and touches are handled in the same frame.
+    int Order() const override { return -1000; }
+    /// One frame of playing.
+    void Run(SystemPhase phase, float dt) override;
+    /// Lets go of everything and starts over with the next scene.
+    void OnSceneUnloaded() override;
+
+    /// The round has ended (won, or lost for good).
+    bool finished() const { return finished_; }
+    /// The chicken the bot aims at this frame (nullptr when none).
+    GameObject* target() const { return target_.get(); }
+    /// Whether the bot holds the Fire key.
+    bool firing() const { return fireHeld_; }
+    /// Chickens that stopped living while the bot was shooting at them.
+    int kills() const { return kills_; }
+
+    /// The nearest living chicken in the view of `camera` that a ray from the camera reaches; nullptr when
+    /// there is none.
+    static GameObject* ChooseTarget(const Camera& camera);
+    /// Where to aim at a chicken: the middle of its colliders (or a little above its feet without any).
+    static Vector3 AimPoint(const GameObject& chicken);
+    /// Whether an active chicken is alive: no component of it has a reflected "alive" flag that is false.
+    static bool Living(const GameObject& chicken);
+
+  private:
+    enum class Aiming { None, Gyroscope, GyroscopeSensitive, Touch };
+
+    void FindRound();
+    void PressPlay(float now);
+    void Play(float now);
+    void Aim(Camera& camera, Aiming aiming);
+    void Drag(Vector2 degrees);
+    bool OnTarget(const Camera& camera, const GameObject& chicken) const;
+    void Finish(const std::string& outcome, float now);
+    void HoldFire(bool hold);
+    void LiftFinger();
+    void Idle();
+    int FireKey();
+
+    Ref<WaveSpawner> round_;
+    Ref<Player> player_;
+    Ref<FirstPersonController> look_;
+    Ref<GameObject> target_;
+    Ref<GameObject> lastShot_;  ///< the chicken last fired at, to count it when it stops living
+    float nextSearch_ = 0;      ///< real time of the next scene search
+    float nextClick_ = 0;       ///< real time of the next PlayButton click
+    float startedAt_ = 0;
+    float deadFor_ = 0;  ///< seconds of running game the player has been dead
+    bool playing_ = false;
+    bool finished_ = false;
+    bool wasDead_ = false;
+    bool saidWaiting_ = false;
+    bool fireHeld_ = false;
+    int fireKey_ = 0;  ///< 0 unknown yet, -1 none
+    int kills_ = 0;
+    // The finger of touch aiming.
+    bool fingerDown_ = false;
+    int fingerFrames_ = 0;
+    int pressSpot_ = 0;
+    Vector2 fingerAt_, fingerFrom_;  ///< screen pixels, y down
+};
+
+}  // namespace pb

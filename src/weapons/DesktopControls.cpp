@@ -1,0 +1,85 @@
+#include "weapons/DesktopControls.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/Input.h"
+#include "round/Player.h"
+#include "round/WaveSpawner.h"
+#include "weapons/GyroControl.h"
+#include "weapons/SceneSearch.h"
+#include "weapons/calibrateButtonScript.h"
+
+namespace pb {
+
+namespace {
+
+bool Shown(const Ref<GameObject>& button) {
+    if (button.id().empty()) return true;  // the scene names no button
+    const GameObject* b = button.get();
+    return b && b->activeInHierarchy();
+}
+
+}  // namespace
+
+void DesktopControls::Start() {
+    if (!player) player = FindInScene<Player>();
+    if (!calibrate) calibrate = FindInScene<calibrateButtonScript>();
+    if (!gyro) gyro = FindInScene<GyroControl>();
+    if (!round) round = FindInScene<WaveSpawner>();
+    if (!player)
+        Log::Warning("DesktopControls on " + gameObject()->Path() + ": no Player; the Fire keys do nothing");
+}
+
+bool DesktopControls::WantsCapture() const {
+    const GyroControl* g = gyro.get();
+    if (!g || !g->isActiveAndEnabled()) return false;
+    if (Time::timeScale() <= 0) return false;
+    if (const WaveSpawner* r = round.get(); r && !r->playtime) return false;
+    if (const Player* p = player.get(); p && p->dead) return false;
+    return true;
+}
+
+void DesktopControls::PressFire() {
+    if (Player* p = player.get()) p->FirePress();
+}
+
+void DesktopControls::ReleaseFire() {
+    if (Player* p = player.get()) p->FireRelease();
+}
+
+void DesktopControls::Update() {
+    const bool running = Time::timeScale() > 0;
+    if (running && Shown(fireButton) && Bindings::Pressed("Fire")) {
+        PressFire();
+        firing_ = true;
+    }
+    if (firing_ && !Bindings::Held("Fire")) {
+        ReleaseFire();
+        firing_ = false;
+    }
+    const GyroControl* g = gyro.get();
+    if (running && g && g->isActiveAndEnabled() && Shown(calibrateButton) && Bindings::Pressed("Calibrate"))
+        if (calibrateButtonScript* c = calibrate.get()) c->Cali();
+
+    const bool capture = WantsCapture();
+    if (capture != Input::cursorCaptured()) Input::SetCursorCaptured(capture);
+}
+
+void DesktopControls::OnDisable() {
+    if (firing_) ReleaseFire();
+    firing_ = false;
+    if (Input::cursorCaptured()) Input::SetCursorCaptured(false);
+}
+
+void DesktopControls::Fields(Reflect<DesktopControls>& r) {
+    r.Field("player", &DesktopControls::player)
+        .Field("calibrate", &DesktopControls::calibrate)
+        .Field("gyro", &DesktopControls::gyro)
+        .Field("round", &DesktopControls::round)
+        .Field("fireButton", &DesktopControls::fireButton)
+        .Field("calibrateButton", &DesktopControls::calibrateButton);
+}
+
+}  // namespace pb

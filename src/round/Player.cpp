@@ -1,5 +1,31 @@
 #include "round/Player.h"
 
+#include <algorithm>
+
+#include "enemies/Target.h"
+#include "frontend/PauseScript.h"
+#include "persist/sm.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/ReflectedCall.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/device/Handheld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "round/Money.h"
+#include "round/WaveSpawner.h"
+#include "weapons/Crosshair.h"
+#include "weapons/Gun.h"
+#include "weapons/GyroControl.h"
+
 namespace pb {
 
 int Player::aliveCountE1 = 0;
@@ -8,6 +34,519 @@ int Player::aliveCountE3 = 0;
 int Player::aliveCountE4 = 0;
 int Player::coinGoing = 0;
 
-void Player::Awake() { aliveCountE1 = aliveCountE2 = aliveCountE3 = aliveCountE4 = 0; }
+namespace {
+
+constexpr float kPunchVolume = 0.7f;
+constexpr const char* kChickGroup = "ChickSFX";
+constexpr int kLostMarks = 8;         // children 0..7 of the health display
+constexpr int kExtraMarkFirst = 8;    // child 8: the 4th health, child 9: the 5th
+constexpr int kVideoFormChild = 2;    // the revive button's form that asks for a video
+constexpr int kNoVideoFormChild = 5;  // the form that revives at once
+
+void Show(const Ref<GameObject>& object, bool on) {
+    if (GameObject* g = object.get()) g->SetActive(on);
+}
+
+void ShowChild(const Ref<GameObject>& parent, int index, bool on) {
+    if (!parent) return;
+    if (Transform* child = parent->transform().GetChild(index)) child->gameObject().SetActive(on);
+}
+
+bool IsRunning(SequenceHandle handle) {
+    if (!handle) return false;
+    Engine* engine = Engine::Current();
+    SequenceState* s = engine ? engine->FindSequence(handle.id) : nullptr;
+    return s && !s->finished;
+}
+
+/// The level the chicken group has when sound is on, as the mixer file sets it.
+float ChickSoundOnDb() {
+    if (Engine* engine = Engine::Current())
+        for (const auto& p : engine->System<AudioSystem>().mixer().parameters())
+            if (p.name == kChickGroup) return p.defaultDb;
+    return 6.0f;
+}
+
+}  // namespace
+
+void Player::Fields(Reflect<Player>& r) {
+    r.Field("strikes", &Player::strikes)
+        .Field("maxHealth", &Player::maxHealth)
+        .Field("cantHit", &Player::cantHit)
+        .Field("dead", &Player::dead)
+        .Field("playerAliveNot", &Player::playerAliveNot)
+        .Field("revived", &Player::revived)
+        .Field("failedReviveOnce", &Player::failedReviveOnce)
+        .Field("isBossPlayer", &Player::isBossPlayer)
+        .Field("gunType", &Player::gunType)
+        .Field("allWepOff", &Player::allWepOff)
+        .Field("glWait", &Player::glWait)
+        .Field("exitZoom", &Player::exitZoom)
+        .Field("zoom", &Player::zoom)
+        .Field("powerZoom", &Player::powerZoom)
+        .Field("originRotation", &Player::originRotation)
+        .Field("originPosition", &Player::originPosition)
+        .Field("chickTargetOriginPosition", &Player::chickTargetOriginPosition)
+        .Field("randAngle", &Player::randAngle_)
+        .Field("X", &Player::X)
+        .Field("shootButton", &Player::shootButton)
+        .Field("chiBombButton", &Player::chiBombButton)
+        .Field("freBombButton", &Player::freBombButton)
+        .Field("caliButton", &Player::caliButton)
+        .Field("touchButon", &Player::touchButon)
+        .Field("puseButtonObj", &Player::puseButtonObj)
+        .Field("reviveButton", &Player::reviveButton)
+        .Field("reviveCountdown", &Player::reviveCountdown)
+        .Field("reviveFlashBg", &Player::reviveFlashBg)
+        .Field("reviveExplosion", &Player::reviveExplosion)
+        .Field("dm", &Player::dm)
+        .Field("Flash", &Player::Flash)
+        .Field("CrossHairFlash", &Player::CrossHairFlash)
+        .Field("punchSource", &Player::punchSource)
+        .Field("dingSource", &Player::dingSource)
+        .Field("zoomSource", &Player::zoomSource)
+        .Field("punch", &Player::punch)
+        .Field("ding", &Player::ding)
+        .Field("punchPlayer", &Player::punchPlayer)
+        .Field("flatline", &Player::flatline)
+        .Field("chickTargeter", &Player::chickTargeter)
+        .Field("deadTarget", &Player::deadTarget)
+        .Field("deadDownTarget", &Player::deadDownTarget)
+        .Field("ws", &Player::ws)
+        .Field("mon", &Player::mon)
+        .Field("ps", &Player::ps)
+        .Field("cross", &Player::cross)
+        .Field("gunMG", &Player::gunMG)
+        .Field("gyro", &Player::gyro)
+        .Field("crosshairImage", &Player::crosshairImage)
+        .Field("overheatBar", &Player::overheatBar)
+        .Method("PlayPunch", &Player::PlayPunch)
+        .Method("FirePress", &Player::FirePress)
+        .Method("FireRelease", &Player::FireRelease)
+        .Method("ResetAfterPause", &Player::ResetAfterPause)
+        .Method("UpdateHealth", &Player::UpdateHealth)
+        .Method("SetWeapon", &Player::SetWeapon)
+        .Method("EnableDisableWeps", &Player::EnableDisableWeps)
+        .Method("LastStrike", &Player::LastStrike)
+        .Method("FailedRevive", &Player::FailedRevive)
+        .Method("StopCountdown", &Player::StopCountdown)
+        .Method("WipeBoard", &Player::WipeBoard)
+        .Method("PlayerShowGameStuffAgain", &Player::PlayerShowGameStuffAgain)
+        .Method("DoDeadStuff", &Player::DoDeadStuff);
+}
+
+Player* Player::InScene() {
+    for (const char* tag : {"MainCamera", "Player"})
+        if (GameObject* g = GameObject::FindWithTag(tag))
+            if (Player* p = g->GetComponentInChildren<Player>(true)) return p;
+    return nullptr;
+}
+
+BoxCollider* Player::triggerVolume() const {
+    return col_.get();
+}
+bool Player::invincibilityRunning() const {
+    return IsRunning(invincibility_);
+}
+bool Player::countdownRunning() const {
+    return IsRunning(countdown_);
+}
+
+// --- Set-up ----------------------------------------------------------------------------------
+
+void Player::Awake() {
+    aliveCountE1 = aliveCountE2 = aliveCountE3 = aliveCountE4 = 0;
+}
+
+void Player::Start() {
+    col_ = GetComponent<BoxCollider>();
+    if (!col_)
+        Log::Warning("Player on " + gameObject()->Path() + " has no BoxCollider: nothing can reach it");
+    const Entries e = sm::Load();
+    maxHealth = std::max(kMinHealth, e.hNew);
+    // The boss level's boss link arrives with the boss.
+    LinkScene();
+    RefreshHealthMarks();
+    if (chickTargeter) chickTargetOriginPosition = chickTargeter->transform().position();
+    WireFireButton();
+    // A death mutes the chicken sounds; a new round starts with them as the settings say.
+    AudioMixer::SetFloat(kChickGroup, e.soundOff == 1 ? AudioMixer::kSilentDb : ChickSoundOnDb());
+}
+
+void Player::LinkScene() {
+    if (!ws)
+        if (GameObject* g = GameObject::FindWithTag("GameController")) ws = g->GetComponent<WaveSpawner>();
+    if (!mon)
+        if (GameObject* g = GameObject::FindWithTag("MoneyController")) mon = g->GetComponent<Money>();
+    if (!gunMG) gunMG = GetComponentInChildren<Gun>(true);
+    if (!gyro) gyro = GetComponentInParent<GyroControl>();
+    if (!dm && ws) dm = ws->deathMenuObj;
+    if (!ws)
+        Log::Warning("Player: no round controller (tag \"GameController\"); the win sequence is not held");
+    if (!mon) Log::Warning("Player: no coin counter (tag \"MoneyController\"); a lost round banks nothing");
+}
+
+void Player::WireFireButton() {
+    if (!shootButton) return;
+    auto* button = shootButton->GetComponent<Button>();
+    if (!button) {
+        Log::Warning("Player: the fire button " + shootButton->Path() + " has no Button");
+        return;
+    }
+    Ref<Player> self(this);
+    button->AddPointerDownListener([self] {
+        if (Player* p = self.get()) p->FirePress();
+    });
+    button->AddPointerUpListener([self] {
+        if (Player* p = self.get()) p->FireRelease();
+    });
+}
+
+void Player::Update() {
+    // Mend: a hit while the machine-gun tutorial listens leaves `cantHit` set when its 3 s are up
+    // (the tutorial clears it). When the tutorial ends through the gun's own 0.5 s hold, nothing
+    // would: so once listening stops and no invincibility timer runs, the player is hittable again.
+    const bool listening = gunMG && gunMG->fireTutListen;
+    if (wasTutListening_ && !listening && cantHit && !dead && !invincibilityRunning()) cantHit = false;
+    wasTutListening_ = listening;
+}
+
+// --- Health marks -------------------------------------------------------------------------------
+
+void Player::RefreshHealthMarks() {
+    if (!X) return;
+    for (int i = 0; i < kLostMarks; ++i)
+        ShowChild(X, i, i < strikes);
+    // hNew above 5 has no marks to show.
+    ShowChild(X, kExtraMarkFirst, maxHealth >= 4);
+    ShowChild(X, kExtraMarkFirst + 1, maxHealth >= 5);
+}
+
+void Player::UpdateHealth() {
+    maxHealth = std::max(kMinHealth, sm::Load().hNew);
+    RefreshHealthMarks();
+}
+
+// --- Hits -----------------------------------------------------------------------------------------
+
+void Player::OnTriggerEnter(Collider& other) {
+    GameObject& touched = *other.gameObject();
+    const std::string& tag = touched.tag;
+    if (tag == "Enemy" || tag == "E1Head") {
+        // A running chicken: it dies at once, hit or not.
+        PlayHitSound();
+        KillTouching(touched, "Target");
+        if (!Strike()) return;
+        if (strikes == maxHealth)
+            LastStrike(true);
+        else if (Flash)
+            Flash->SetTrigger("FlashTrig");
+        return;
+    }
+    const bool jumper = tag == "Enemy2", big = tag == "Enemy4";
+    if (!jumper && !big && tag != "BossLaser" && tag != "BeakHitBox") return;
+    PlayHitSound();
+    if (jumper) KillTouching(touched, "TargetE2");
+    if (big) KillTouching(touched, "TargetE4");
+    if (Strike() && Flash) Flash->SetTrigger("FlashTrig");
+    // `dead`: a second collider of the same enemy in the same physics step must not start a
+    // second death (the trigger volume is already off, but the step's callbacks are collected).
+    if (strikes == maxHealth && !dead) LastStrike(true);
+}
+
+bool Player::Strike() {
+    if (cantHit || dead) return false;
+    cantHit = true;
+    StopSequence(invincibility_);
+    invincibility_ = StartSequence(HitInvincibility());
+    ++strikes;
+    ShowChild(X, strikes - 1, true);
+    return true;
+}
+
+void Player::KillTouching(GameObject& touched, const char* targetType) {
+    // The hit target sits on the enemy's root; the collider may be a part below it (the head).
+    // It is reached by its registered name and the reflected QuickDie of its own type, so the
+    // kinds that arrive later plug in unchanged.
+    if (Component* c = ReflectedCall::FindInParents(&touched, targetType))
+        ReflectedCall::Call(c, "QuickDie", {Value{true}});
+}
+
+void Player::PlayHitSound() {
+    if (punchSource && punchPlayer) punchSource->PlayOneShot(punchPlayer);
+}
+
+Sequence Player::HitInvincibility() {
+    Handheld::Vibrate();
+    SetCrossFlash(true);
+    co_await Wait(kHitInvincibleSeconds);
+    SetCrossFlash(false);
+    // While the machine-gun tutorial listens it stays set; the tutorial clears it (see Update).
+    if (!(gunMG && gunMG->fireTutListen)) cantHit = false;
+}
+
+void Player::SetCrossFlash(bool on) {
+    if (CrossHairFlash) CrossHairFlash->SetBool("CrossFlashBool", on);
+}
+
+// --- Death ------------------------------------------------------------------------------------------
+
+void Player::LastStrike(bool revive) {
+    if (!revived && ws) ws->delayFinalHealth = true;
+    if (revive) {
+        DoDeadStuff();
+        return;
+    }
+    if (mon) mon->AddMoneyDrop();
+    if (dm) {
+        if (dm->activeSelf())
+            Log::Warning("Player: the end-of-round screen " + dm->Path() + " was already shown");
+        dm->SetActive(true);
+    } else {
+        Log::Warning("Player: no end-of-round screen (dm) to show");
+    }
+}
+
+void Player::DoDeadStuff() {
+    dead = true;
+    // The hit's 3 s end with the death: running on, they would switch the crosshair flash and
+    // `cantHit` off in the middle of a revive's 4 s.
+    StopSequence(invincibility_);
+    invincibility_ = {};
+    if (punchSource && flatline) punchSource->PlayOneShot(flatline);
+    if (chickTargeter && deadTarget)
+        chickTargeter->transform().SetPosition(deadTarget->transform().position());
+    if (col_) col_->SetEnabled(false);
+    float db = 0;
+    if (AudioMixer::GetFloat(kChickGroup, db) && db > AudioMixer::kSilentDb) chickSoundDb_ = db;
+    AudioMixer::SetFloat(kChickGroup, AudioMixer::kSilentDb);
+    if (Flash) {
+        // A hit flash set in the same moment would play over the final flash.
+        Flash->ResetTrigger("FlashTrig");
+        Flash->SetTrigger("FlashFinalTrig");
+    }
+    StopSequence(fall_);
+    fall_ = StartSequence(Fall());
+    FireRelease();
+    Show(shootButton, false);
+    Show(chiBombButton, false);
+    Show(freBombButton, false);
+    Show(caliButton, false);
+    // Slow motion off: the meter, its power zoom and its sound arrive with the sniper rifle.
+    powerZoom = false;
+    if (gyro) gyro->SetEnabled(false);
+    SetCrossFlash(false);
+    cantHit = false;
+}
+
+Sequence Player::Fall() {
+    // The boss is told of the death when the boss exists.
+    EnableDisableWeps(false, false);
+    playerAliveNot = true;
+    // The army-chicken event's launcher indicators arrive with that event.
+    if (crosshairImage) crosshairImage->SetEnabled(false);
+    SetTouchLook(false);
+    Show(touchButon, false);
+    Show(puseButtonObj, false);
+    randAngle_ = Random::Range(-90, -71);
+    co_await NextFrame{};
+
+    originRotation = transform().rotation();
+    originPosition = transform().position();
+    float t = 0;
+    while (true) {
+        t += 3.0f * Time::deltaTime();
+        transform().SetRotation(originRotation * Quaternion::Euler(0, 0, std::min(t, 1.0f) * randAngle_));
+        if (deadDownTarget)
+            transform().SetPosition(Vector3::MoveTowards(transform().position(),
+                                                         deadDownTarget->transform().position(), 1.5f * t));
+        if (t >= 1) break;
+        co_await NextFrame{};
+    }
+
+    if (revived) {
+        // Second death: no offer.
+        co_await Wait(kLostDelaySeconds);
+        LastStrike(false);
+        co_return;
+    }
+    if (ps)
+        ps->JustPause();
+    else
+        Time::SetTimeScale(0);
+    // The clip recorder's hold arrives with clip recording.
+    Show(reviveButton, true);
+    ShowChild(reviveButton, kVideoFormChild, false);
+    ShowChild(reviveButton, kNoVideoFormChild, true);
+    StopSequence(countdown_);
+    countdown_ = StartSequence(ReviveCountdown());
+}
+
+Sequence Player::ReviveCountdown() {
+    auto show = [this](const char* number) {
+        if (reviveCountdown) reviveCountdown->text = number;
+    };
+    show("4");
+    co_await WaitRealtime(0.5f);
+    show("3");
+    co_await WaitRealtime(1.0f);
+    show("2");
+    co_await WaitRealtime(1.0f);
+    show("1");
+    co_await WaitRealtime(1.0f);
+    if (!revived) FailedRevive();
+}
+
+void Player::StopCountdown() {
+    StopSequence(countdown_);
+    countdown_ = {};
+}
+
+void Player::FailedRevive() {
+    if (failedReviveOnce) return;
+    failedReviveOnce = true;
+    StopCountdown();
+    // The refusal click (interface sound 2) arrives with the interface sounds.
+    if (ps)
+        ps->EndJustPause();
+    else
+        Time::SetTimeScale(1);
+    // The clip recorder's hold arrives with clip recording.
+    Show(reviveButton, false);
+    Show(reviveFlashBg, false);
+    if (crosshairImage) crosshairImage->SetEnabled(false);
+    ChickSoundBack();
+    StartSequence(LoseAfterDelay());
+}
+
+Sequence Player::LoseAfterDelay() {
+    co_await Wait(kLostDelaySeconds);
+    LastStrike(false);
+}
+
+void Player::ChickSoundBack() {
+    AudioMixer::SetFloat(kChickGroup, sm::Load().soundOff == 1 ? AudioMixer::kSilentDb : chickSoundDb_);
+}
+
+// --- Revive -----------------------------------------------------------------------------------------
+
+void Player::WipeBoard() {
+    if (!reviveExplosion) return;
+    // Shown again from the start, so its burst plays.
+    reviveExplosion->SetActive(false);
+    reviveExplosion->SetActive(true);
+}
+
+void Player::PlayerShowGameStuffAgain() {
+    if (ws) ws->delayFinalHealth = false;
+    EnableDisableWeps(true, false);
+    playerAliveNot = false;
+    // The army-chicken event's bonus check and indicators arrive with that event.
+    if (crosshairImage) crosshairImage->SetEnabled(true);
+    maxHealth += 1;
+    RefreshHealthMarks();
+    dead = false;
+    if (col_) col_->SetEnabled(true);
+    Show(shootButton, true);
+    Show(chiBombButton, true);
+    Show(freBombButton, true);
+    Show(puseButtonObj, true);
+    Show(reviveFlashBg, false);
+    // The recorder's hold and the slow-motion sound arrive with their systems.
+    ChickSoundBack();
+    if (Flash) Flash->SetTrigger("RevertFinalTrig");
+    StopSequence(fall_);
+    fall_ = {};
+    transform().SetPositionAndRotation(originPosition, originRotation);
+    if (chickTargeter) chickTargeter->transform().SetPosition(chickTargetOriginPosition);
+    if (sm::Load().Joy == 1) {
+        Show(touchButon, true);
+        SetTouchLook(true);
+    } else {
+        if (gyro) gyro->SetEnabled(true);
+        Show(caliButton, true);
+    }
+    cantHit = true;
+    StopSequence(invincibility_);
+    invincibility_ = StartSequence(ReviveInvincibility());
+    if (Flash) Flash->SetTrigger("FlashTrig");
+    if (ps)
+        ps->EndJustPause();
+    else
+        Time::SetTimeScale(1);
+}
+
+Sequence Player::ReviveInvincibility() {
+    SetCrossFlash(true);
+    co_await Wait(kReviveInvincibleSeconds);
+    SetCrossFlash(false);
+    // The slow-motion sound arrives with the sniper rifle.
+    cantHit = false;
+}
+
+void Player::SetTouchLook(bool on) {
+    // Touch aiming's look controller is reached by name: it comes with the aiming controls.
+    for (Transform* t = &transform(); t; t = t->parent())
+        if (auto* look =
+                dynamic_cast<Behaviour*>(t->gameObject().GetComponentByName("FirstPersonController"))) {
+            look->SetEnabled(on);
+            return;
+        }
+}
+
+// --- Weapons ----------------------------------------------------------------------------------------
+
+void Player::LogUnbuiltWeapon(int weapon) {
+    if (unbuiltWeaponLogged_) return;
+    unbuiltWeaponLogged_ = true;
+    Log::Info("Player: weapon " + std::to_string(weapon) + " is not built yet; the machine gun is used");
+}
+
+void Player::FirePress() {
+    if (dead) return;
+    if (gunType != 0) LogUnbuiltWeapon(gunType);
+    // Sniper rifle (1), shotgun (2) and launcher (3) arrive later; until then the machine gun fires.
+    if (gunMG) gunMG->OnPointerDownDupe();
+}
+
+void Player::FireRelease() {
+    if (gunType != 0) LogUnbuiltWeapon(gunType);
+    if (gunMG) gunMG->OnPointerUpDupe();
+}
+
+void Player::ResetAfterPause() {
+    // The sniper rifle's scope reset arrives with the rifle.
+    if (gunMG) gunMG->OnPointerUpDupe();
+}
+
+void Player::EnableDisableWeps(bool on, bool turnOthersOff) {
+    // The rifle's scope and slow-motion buttons and the shotgun's double-shot button arrive with
+    // those weapons; the machine gun has its heat bar.
+    if (gunType == 3) {
+        if (turnOthersOff) Show(overheatBar, false);
+        return;
+    }
+    Show(overheatBar, on);
+}
+
+void Player::SetWeapon() {
+    GameObject* machineGun = gunMG ? gunMG->gameObject() : nullptr;
+    if (machineGun == gameObject()) machineGun = nullptr;  // never switch the player itself off
+    if (allWepOff) {
+        // The launcher, rifle and shotgun are hidden too once they exist.
+        if (machineGun) machineGun->SetActive(false);
+    } else {
+        const int weapon = sm::Load().WeaponActive;
+        if (weapon != 0) LogUnbuiltWeapon(weapon);
+        if (machineGun) machineGun->SetActive(true);
+    }
+    // The start menu's minimum-upgrade check arrives with the shop.
+    allWepOff = false;
+}
+
+void Player::PlayPunch() {
+    if (punchSource && punch) punchSource->PlayOneShot(punch, kPunchVolume);
+    if (dingSource && ding) dingSource->PlayOneShot(ding, kPunchVolume);
+}
 
 }  // namespace pb

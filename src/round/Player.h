@@ -1,22 +1,192 @@
 #pragma once
+#include <string>
+
+#include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
 
 namespace pb {
 
-/// The player at the firing spot. This part holds the counters of living enemies that the wave
-/// cycle waits on; the player's health, death and revive arrive with the player's own work.
+class Animator;
+class AudioClip;
+class AudioSource;
+class BoxCollider;
+class Crosshair;
+class Gun;
+class GyroControl;
+class Image;
+class Money;
+class PauseScript;
+class Text;
+class WaveSpawner;
+
+/// The player at the firing spot: health (hits), what happens when an enemy arrives, the hit
+/// invincibility, death with its single revive offer, and the fire button's routing to the
+/// weapon in hand. Also keeps the counters of living enemies the wave cycle waits on.
+///
+/// Sits on the camera of the player's rig ("Main Camera", tagged "MainCamera") together with its
+/// trigger volume `col` (a BoxCollider on the same object): an enemy entering the volume costs one
+/// hit. The fall at death turns and lowers this object, so the view (and the gun under it) falls.
+/// Links left unset in the scene are looked up at the first frame: the round controller (tag
+/// "GameController"), the coin counter (tag "MoneyController"), the machine gun below this object,
+/// the gyroscope aiming on this object and the end-of-round screen the round controller names.
+///
+/// Timing: the hit invincibility (3 s), the revive invincibility (4 s) and the 1.5 s before the
+/// end-of-round screen run in game time; the revive countdown runs in real time, because the game
+/// is paused (time scale 0) while the revive is offered.
+/// CONTRACT: the public operations and fields below are used by other systems; keep them.
 class Player : public Behaviour {
-public:
+  public:
     /// Running, jumping chickens, flying saucers and big chickens alive (raised and lowered by
     /// the enemies' hit targets). All four are set to 0 when the player is created.
     static int aliveCountE1;
     static int aliveCountE2;
     static int aliveCountE3;
     static int aliveCountE4;
-    /// Coins in flight to the counter.
+    /// Coins in flight to the counter (0..3).
     static int coinGoing;
 
+    /// Fewest hits that kill, whatever the save record holds.
+    static constexpr int kMinHealth = 3;
+    /// Length of the invincibility after a hit, seconds of game time.
+    static constexpr float kHitInvincibleSeconds = 3.0f;
+    /// Length of the invincibility after a revive, seconds of game time.
+    static constexpr float kReviveInvincibleSeconds = 4.0f;
+    /// From the end of the fall (second death) or a failed revive to the end-of-round screen, s.
+    static constexpr float kLostDelaySeconds = 1.5f;
+
+    // --- State --------------------------------------------------------------------------------
+    int strikes = 0;                ///< hits taken this round
+    int maxHealth = 3;              ///< hits that kill: the record's hNew (at least 3), +1 after a revive
+    bool cantHit = false;           ///< invincible (after a hit, after a revive)
+    bool dead = false;              ///< from the death until a revive
+    bool playerAliveNot = false;    ///< true from the fall until a revive (read by the army-chicken event)
+    bool revived = false;           ///< the revive has been used this round (set by the revive button)
+    bool failedReviveOnce = false;  ///< the revive offer has expired this round
+    bool isBossPlayer = false;      ///< set by the round controller in the boss level
+    int gunType = 0;                ///< weapon in hand: 0 machine gun, 1 sniper, 2 shotgun, 3 launcher
+    bool allWepOff = false;         ///< SetWeapon hides every weapon once (army-chicken event)
+    bool glWait = false;            ///< SetWeapon leaves the launcher shown (army-chicken event)
+    bool exitZoom = false;          ///< weapon-visibility flag of the army-chicken event
+    bool zoom = false;              ///< the scope is up (sniper rifle)
+    bool powerZoom = false;         ///< the slow-motion power zoom is on
+    Quaternion originRotation;      ///< world rotation before the death fall
+    Vector3 originPosition;         ///< world position before the death fall
+    Vector3 chickTargetOriginPosition;  ///< where the chickens' aim point stood at set-up (world)
+
+    // --- Scene links (set in the scene; see the class comment for the ones looked up) ---------
+    Ref<GameObject>
+        X;  ///< health display: child n−1 is the mark of the n-th strike, 8 and 9 the extra health
+    Ref<GameObject> shootButton;      ///< the fire button (its press and release are routed here)
+    Ref<GameObject> chiBombButton;    ///< chicken-bomb button
+    Ref<GameObject> freBombButton;    ///< freeze-bomb button
+    Ref<GameObject> caliButton;       ///< calibrate button (gyroscope aiming)
+    Ref<GameObject> touchButon;       ///< touch-aiming area
+    Ref<GameObject> puseButtonObj;    ///< pause button
+    Ref<GameObject> reviveButton;     ///< revive offer: child 2 the video form, child 5 the no-video form
+    Ref<Text> reviveCountdown;        ///< the offer's countdown ("4", "3", "2", "1")
+    Ref<GameObject> reviveFlashBg;    ///< full-screen flash of the revive
+    Ref<GameObject> reviveExplosion;  ///< the revive blast, shown by WipeBoard
+    Ref<GameObject> dm;               ///< the end-of-round screen object (activated when the round is lost)
+    Ref<Animator> Flash;              ///< screen flash: "FlashTrig", "FlashFinalTrig", "RevertFinalTrig"
+    Ref<Animator> CrossHairFlash;     ///< crosshair flash while invincible: bool "CrossFlashBool"
+    Ref<AudioSource> punchSource;     ///< plays punch, punchPlayer, flatline
+    Ref<AudioSource> dingSource;      ///< plays ding
+    Ref<AudioSource> zoomSource;      ///< zoom sounds (sniper rifle)
+    AssetRef<AudioClip> punch;        ///< every enemy death (with ding)
+    AssetRef<AudioClip> ding;         ///< every enemy death (with punch)
+    AssetRef<AudioClip> punchPlayer;  ///< an enemy reached the player
+    AssetRef<AudioClip> flatline;     ///< the player died
+    Ref<GameObject> chickTargeter;    ///< the chickens' aim point (tag "ChickTarget")
+    Ref<GameObject> deadTarget;       ///< where the aim point moves at death
+    Ref<GameObject> deadDownTarget;   ///< where the view falls to at death
+    Ref<WaveSpawner> ws;              ///< round controller (`delayFinalHealth`)
+    Ref<Money> mon;                   ///< coin counter (banks the round)
+    Ref<PauseScript> ps;              ///< pause controls (freeze during the revive offer)
+    Ref<Crosshair> cross;             ///< the crosshair with its hit markers
+    Ref<Gun> gunMG;                   ///< the machine gun
+    Ref<GyroControl> gyro;            ///< gyroscope aiming (switched off at death)
+    Ref<Image> crosshairImage;        ///< the crosshair image (off while dead)
+    Ref<GameObject> overheatBar;      ///< the machine gun's heat bar (hidden while dead)
+
     void Awake() override;
+    /// Set-up: the trigger volume, health from the record, the extra health marks, the aim point's
+    /// position, the fire button's routing, and the chicken sounds from the saved setting.
+    void Start() override;
+    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it).
+    void Update() override;
+    /// An object entering the trigger volume: a hit, by the object's tag.
+    void OnTriggerEnter(Collider& other) override;
+
+    /// Kill sound of every enemy death: punch and ding at volume 0.7.
+    void PlayPunch();
+    /// The fire button's press and release, routed by `gunType` (a press while dead does nothing).
+    void FirePress();
+    void FireRelease();
+    /// On resume from the pause menu: the machine gun's button is released.
+    void ResetAfterPause();
+    /// After a health upgrade: `maxHealth` = the record's hNew; the extra marks follow.
+    void UpdateHealth();
+    /// Shows the weapon in hand (every weapon is the machine gun until the others exist).
+    void SetWeapon();
+    /// Shows or hides the controls of the weapon in hand (the machine gun's heat bar).
+    void EnableDisableWeps(bool on, bool turnOthersOff);
+    /// `revive` true: the death starts; false: the round is lost (banked, end-of-round screen).
+    void LastStrike(bool revive);
+    /// The revive offer expired (at most once a round): the game runs on, 1.5 s later the round is lost.
+    void FailedRevive();
+    /// Stops the revive countdown.
+    void StopCountdown();
+    /// Shows the revive blast.
+    void WipeBoard();
+    /// The revive: health +1, everything back as before the death, 4 s invincible.
+    void PlayerShowGameStuffAgain();
+    /// Start of death: sound, aim point, trigger off, chicken sounds muted, final flash, the fall.
+    void DoDeadStuff();
+
+    /// The tilt of the death fall, degrees (a whole number from −90 to −71).
+    int randAngle() const { return randAngle_; }
+    /// The trigger volume (nullptr before set-up or when the object has none).
+    BoxCollider* triggerVolume() const;
+    /// Whether the hit or revive invincibility timer is running.
+    bool invincibilityRunning() const;
+    /// Whether the revive countdown is running.
+    bool countdownRunning() const;
+
+    /// The scene's player: on the object tagged "MainCamera" (or below it), else on the object
+    /// tagged "Player" (or below it); nullptr when there is none.
+    static Player* InScene();
+
+    static void Fields(Reflect<Player>& r);
+
+  private:
+    void LinkScene();
+    void WireFireButton();
+    bool Strike();
+    void KillTouching(GameObject& touched, const char* targetType);
+    void PlayHitSound();
+    void RefreshHealthMarks();
+    void SetCrossFlash(bool on);
+    void SetTouchLook(bool on);
+    void ChickSoundBack();
+    void LogUnbuiltWeapon(int weapon);
+    Sequence HitInvincibility();
+    Sequence ReviveInvincibility();
+    Sequence Fall();
+    Sequence ReviveCountdown();
+    Sequence LoseAfterDelay();
+
+    int randAngle_ = 0;
+    Ref<BoxCollider> col_;
+    SequenceHandle invincibility_;
+    SequenceHandle countdown_;
+    SequenceHandle fall_;
+    bool wasTutListening_ = false;
+    float chickSoundDb_ = 6.0f;  ///< the chicken group's level before the death
+    bool unbuiltWeaponLogged_ = false;
 };
 
 }  // namespace pb

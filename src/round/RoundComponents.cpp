@@ -3,16 +3,19 @@
 #include "platform/core/ComponentRegistry.h"
 #include "round/JumpZone.h"
 #include "round/ObjectPooler.h"
-#include "round/Player.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
 
+void RegisterMoneyComponents();
+void RegisterPlayerComponents();
+
 void RegisterRoundComponents() {
     ComponentRegistry::Add<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Add<WaveSpawner>("WaveSpawner");
-    ComponentRegistry::Add<Player>("Player");
     ComponentRegistry::Add<JumpZone>("JumpZone");
+    RegisterMoneyComponents();
+    RegisterPlayerComponents();
 }
 
 }  // namespace pb

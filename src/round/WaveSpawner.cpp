@@ -70,6 +70,7 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("keyText", &WaveSpawner::keyText)
         .Field("keyParentObj", &WaveSpawner::keyParentObj)
         .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
+        .Field("keyTracker", &WaveSpawner::keyTracker)
         .Field("lvlObj", &WaveSpawner::lvlObj)
         .Field("levelTextObj", &WaveSpawner::levelTextObj)
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
@@ -144,10 +145,13 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Method("UnpauseResetPump", &WaveSpawner::UnpauseResetPump)
         .Method("CheckLvlTextType", &WaveSpawner::CheckLvlTextType)
         .Method("ChangeThingsToInfinitMode", &WaveSpawner::ChangeThingsToInfinitMode)
-        .Method("WaveCompleted", &WaveSpawner::WaveCompleted);
+        .Method("WaveCompleted", &WaveSpawner::WaveCompleted)
+        .Method("keyTrackerRemove", &WaveSpawner::keyTrackerRemove);
 }
 
-int WaveSpawner::ShownLevelNumber(int select) { return select > 3 ? select - 1 : select; }
+int WaveSpawner::ShownLevelNumber(int select) {
+    return select > 3 ? select - 1 : select;
+}
 
 int WaveSpawner::LevelSceneOf(const std::string& name) {
     if (name == "SampleScene") return 1;
@@ -162,7 +166,8 @@ void WaveSpawner::CheckScene(const SceneCheckContext& scene, std::vector<std::st
     if (n == 0) return;  // not a level scene: nothing is asked of it
     const bool boss = n == 10;
     auto need = [&](const char* tag) {
-        if (scene.Tagged(tag).empty()) problems.push_back("scene \"" + scene.sceneName() + "\" has no object tagged \"" + tag + "\"");
+        if (scene.Tagged(tag).empty())
+            problems.push_back("scene \"" + scene.sceneName() + "\" has no object tagged \"" + tag + "\"");
     };
     auto needChildren = [&](const char* tag, std::size_t atLeast) {
         auto tagged = scene.Tagged(tag);
@@ -175,12 +180,13 @@ void WaveSpawner::CheckScene(const SceneCheckContext& scene, std::vector<std::st
     };
     auto needCount = [&](const char* tag, std::size_t atLeast) {
         if (scene.Tagged(tag).size() < atLeast)
-            problems.push_back("scene \"" + scene.sceneName() + "\" needs at least " + std::to_string(atLeast) +
-                               " objects tagged \"" + tag + "\"");
+            problems.push_back("scene \"" + scene.sceneName() + "\" needs at least " +
+                               std::to_string(atLeast) + " objects tagged \"" + tag + "\"");
     };
     needCount("spawnPoints", 2);
     if (!boss) {
-        for (const char* tag : {"BigChick", "bigChikChild", "MagicHat", "SantaHat", "PumpkinHat", "BigHitbox", "EnemyB"})
+        for (const char* tag :
+             {"BigChick", "bigChikChild", "MagicHat", "SantaHat", "PumpkinHat", "BigHitbox", "EnemyB"})
             need(tag);
         needChildren("tntBarrelSpawn", 3);
         needCount("BarrelSpawn", 1);
@@ -197,7 +203,9 @@ void WaveSpawner::CheckScene(const SceneCheckContext& scene, std::vector<std::st
     if (waves.size() < 2) problems.push_back("WaveSpawner needs at least two wave records");
 }
 
-int WaveSpawner::TargetWaves() const { return dm ? dm->TargetFor(lvlnum) : 0; }
+int WaveSpawner::TargetWaves() const {
+    return dm ? dm->TargetFor(lvlnum) : 0;
+}
 
 // --- 1. On creation ----------------------------------------------------------------------------
 
@@ -269,7 +277,8 @@ void WaveSpawner::Start() {
 namespace {
 std::vector<Ref<GameObject>> Tagged(const std::string& tag) {
     std::vector<Ref<GameObject>> out;
-    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag)) out.emplace_back(g);
+    for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
+        out.emplace_back(g);
     return out;
 }
 }  // namespace
@@ -279,13 +288,14 @@ std::vector<Ref<GameObject>> WaveSpawner::ChildrenOfTagged(const std::string& ta
     GameObject* group = GameObject::FindWithTag(tag);
     if (!group) {
         if (required) {
-            Log::Error("scene \"" + Engine::Current()->sceneName() + "\" is broken: no object tagged \"" + tag +
-                       "\"; the round cannot start");
+            Log::Error("scene \"" + Engine::Current()->sceneName() + "\" is broken: no object tagged \"" +
+                       tag + "\"; the round cannot start");
             brokenScene_ = true;
         }
         return out;
     }
-    for (Transform* c : group->transform().children()) out.emplace_back(&c->gameObject());
+    for (Transform* c : group->transform().children())
+        out.emplace_back(&c->gameObject());
     return out;
 }
 
@@ -363,7 +373,8 @@ void WaveSpawner::LoadSceneStart() {
         levelTextPos_ = levelTextObj->transform().localPosition();
         levelTextScale_ = levelTextObj->transform().localScale();
     }
-    if (int target = TargetWaves(); target > 0) SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
+    if (int target = TargetWaves(); target > 0)
+        SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
     if (mapLevelText) mapLevelText->text = "Level " + std::to_string(ShownLevelNumber(selectLevel));
     Log::Info("What level is it? " + std::to_string(selectLevel));
     ApplyLevelRow();
@@ -511,13 +522,17 @@ void WaveSpawner::WaveCompleted() {
         if (level == 5 && chungLvl789 == 7) chungMidQuiet = true;
         Log::Warning("next lvl");
         if (sideAtaTime) ChooseSide();
-        if (!infinitMode && !bossMode && Random::Range(0, 99) >= 88 && !barrelPoints.empty() && BarrelChicken) {
-            GameObject* point = barrelPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(barrelPoints.size())))];
+        if (!infinitMode && !bossMode && Random::Range(0, 99) >= 88 && !barrelPoints.empty() &&
+            BarrelChicken) {
+            GameObject* point =
+                barrelPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(barrelPoints.size())))];
             if (point) {
                 for (auto& tnt : barrelPointsTnt)
                     if (tnt && coinSysObj &&
-                        Vector3::Distance(tnt->transform().position(), point->transform().position()) < 2.0f) {
-                        coinSysObj->transform().SetPosition(tnt->transform().position() + Vector3{0, 0.68f, 0});
+                        Vector3::Distance(tnt->transform().position(), point->transform().position()) <
+                            2.0f) {
+                        coinSysObj->transform().SetPosition(tnt->transform().position() +
+                                                            Vector3{0, 0.68f, 0});
                         coinSysObj->SetActive(true);
                     }
                 BarrelChicken->transform().SetPositionAndRotation(point->transform().position(),
@@ -693,7 +708,8 @@ void WaveSpawner::InstantiatePooledEnemy2(int group) {
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
     GameObject* enemy = pool ? pool->GetPooledObject("Enemy2") : nullptr;
     if (!enemy) return;
-    enemy->transform().SetPositionAndRotation(points[0]->transform().position(), points[0]->transform().rotation());
+    enemy->transform().SetPositionAndRotation(points[0]->transform().position(),
+                                              points[0]->transform().rotation());
     enemy->SetActive(true);
 }
 
@@ -802,8 +818,10 @@ void WaveSpawner::InstantiatePooledEnemy3(bool checkAllowance) {
     for (int n = 1; n <= 3; ++n) {
         Ref<GameObject>& slot = *slots[n - 1];
         if (slot || cooling[n - 1] || (checkAllowance && ufosAllowed < n)) continue;
-        if (n - 1 >= static_cast<int>(ufoPoints.size()) || !ufoPoints[static_cast<std::size_t>(n - 1)]) continue;
-        slot = SceneLoader::Instantiate(*Enemy3.get(), ufoPoints[static_cast<std::size_t>(n - 1)]->transform().position(),
+        if (n - 1 >= static_cast<int>(ufoPoints.size()) || !ufoPoints[static_cast<std::size_t>(n - 1)])
+            continue;
+        slot = SceneLoader::Instantiate(*Enemy3.get(),
+                                        ufoPoints[static_cast<std::size_t>(n - 1)]->transform().position(),
                                         Quaternion::identity);
     }
 }
@@ -866,13 +884,17 @@ void WaveSpawner::StartRumble() {
     StartSequence(RumbleCycle());
 }
 
-void WaveSpawner::StopRumbleFull() { rumbleStopped_ = true; }
+void WaveSpawner::StopRumbleFull() {
+    rumbleStopped_ = true;
+}
 
 void WaveSpawner::StopRumble() {
     if (Player::aliveCountE4 <= 0) rumbleStopped_ = true;
 }
 
-void WaveSpawner::DeadShake() { StartSequence(Shakes(3)); }
+void WaveSpawner::DeadShake() {
+    StartSequence(Shakes(3));
+}
 
 // --- 11. The boss's changes ----------------------------------------------------------------------------
 
@@ -908,7 +930,9 @@ void WaveSpawner::BossAttack3(float a3Lower, float a3Upper, float a3Speed) {
 
 // --- Other operations ----------------------------------------------------------------------------------
 
-void WaveSpawner::DisableSpawner() { bigCancel = E1Cancel = E2Cancel = E4Cancel = ufoCancel = true; }
+void WaveSpawner::DisableSpawner() {
+    bigCancel = E1Cancel = E2Cancel = E4Cancel = ufoCancel = true;
+}
 
 void WaveSpawner::CheckWhatStateOnQuit() {
     if (state == SpawnState::SPAWNING) waveBreaker = true;
@@ -917,6 +941,11 @@ void WaveSpawner::CheckWhatStateOnQuit() {
 void WaveSpawner::UnpauseResetPump() {
     if (levelTextObj) levelTextObj->transform().SetLocalScale(levelTextScale_);
     if (ring) ring->SetActive(false);
+}
+
+void WaveSpawner::keyTrackerRemove() {
+    if (keySoundTracker) keySoundTracker->transform().SetParent(&transform(), true);
+    keyTracker = false;
 }
 
 }  // namespace pb

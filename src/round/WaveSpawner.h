@@ -20,7 +20,7 @@ class deathMenu;
 /// (`playtime`) counts down, spawns the enemies of each wave record from the pool at a randomised,
 /// climbing rate, and looks once a second whether the arena is clear.
 class WaveSpawner : public Behaviour, public SceneCheck {
-public:
+  public:
     /// Endless-mode kill counter; 0 at set-up.
     static int chickens;
 
@@ -53,13 +53,13 @@ public:
 
     // --- Spawn points (found at set-up) ------------------------------------------------------
     std::vector<Ref<GameObject>> spawnPoints, jumpSpawnPoints, chungSpawnPoints, barrelPoints;
-    std::vector<Ref<GameObject>> spawnPointsR, spawnPointsL, jumpPointsG1, jumpPointsG2, jumpPointsG3, ufoPoints,
-        barrelPointsTnt;
+    std::vector<Ref<GameObject>> spawnPointsR, spawnPointsL, jumpPointsG1, jumpPointsG2, jumpPointsG3,
+        ufoPoints, barrelPointsTnt;
 
     // --- Scene references -------------------------------------------------------------------
     Ref<Text> levelText, mapLevelText, keyText;
-    Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, tntInfinite, ring, confetti, crosshair,
-        crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
+    Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, tntInfinite, ring, confetti,
+        crosshair, crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
     AssetRef<Template> Enemy3;  ///< the flying-saucer template
     Ref<Animator> keyAnimator, lvlAnimator, LevelTextParent, LevelText, bigChik, bigChikChild;
     Ref<AudioSource> source1, source2, sourceMusic, sourceBig;
@@ -86,6 +86,7 @@ public:
     bool bossAttack3 = false, lowDone = false, upDone = false;
     float bossRateLower = 0, bossRateUpper = 0, bossSpeedKeep = 0;
     bool doMusic2Once = false;
+    bool keyTracker = false;  ///< the key-sound tracker follows a carrier
     int oldChickCount = 0;
     int spawnedThisRecord = 0;  ///< spawn ticks of the running record (for tests and the console)
     /// Where the level-scene flags of the save record pointed at set-up.
@@ -123,6 +124,9 @@ public:
     void BossAttack3(float a3Lower, float a3Upper, float a3Speed);
     /// Puts the wave text back to its remembered scale and hides the ring.
     void UnpauseResetPump();
+    /// Takes the key-sound tracker back (parents it to the controller) and clears `keyTracker`;
+    /// the carrier's target calls it when its key is lost or won.
+    void keyTrackerRemove();
     /// Wave-record completion.
     void WaveCompleted();
 
@@ -150,7 +154,7 @@ public:
     /// Level scene 6: the side of the coming wave (never three times the same side in a row).
     void ChooseSide();
 
-private:
+  private:
     bool EnemiesAreAlive();
     Sequence SpawnWave(int record);
     void LaunchJump(int group);

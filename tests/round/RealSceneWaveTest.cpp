@@ -1,4 +1,5 @@
-// Map level 1 on its real scene file: the console's way of starting play runs the first wave on time.
+// Map level 1 on its real scene file, started with the start menu's play button through the console:
+// the first wave comes on time, and its chickens run over the nav mesh to the player.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,6 +8,9 @@
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "support/TestWorld.h"
 
@@ -15,32 +19,58 @@ namespace {
 
 using nlohmann::json;
 
-TEST(RealSceneWaveTest, MapLevelOneStartsItsFirstRecordThreeSecondsAfterPlay) {
+TEST(RealSceneWaveTest, MapLevelOneChickensRunOverTheNavMeshToThePlayer) {
     test::TestWorld world;
     Entries e;
     e.SelectLevel = 1;
     e.Scene1Active = 1;
+    e.HighFireRateTut = 1;  // no machine-gun tutorial hold in this round
     sm::Save(e);
     AutomationConsole console(world.engine());
     GameSetup::AddConsoleCommands(console);
     auto run = [&](const std::string& line) { return json::parse(console.Execute(line)); };
     ASSERT_EQ(run("load SampleScene")["scene"], "SampleScene");
-    run("frames 1");
+    run("frames 2");
     EXPECT_EQ(run("get /WaveController WaveSpawner.waves")["value"][0]["count"], 3);
-    EXPECT_EQ(run("set /WaveController WaveSpawner.playtime true")["ok"], true);
-    auto active = [] { return GameObject::FindGameObjectsWithTag("Enemy").size(); };
+    EXPECT_EQ(run("get /WaveController WaveSpawner.playtime")["value"], false) << "the round waits for PLAY";
+    ASSERT_FALSE(run("click /StartMenu/PlayButton").contains("error"));
+    EXPECT_EQ(run("get /WaveController WaveSpawner.playtime")["value"], true);
+
+    auto living = [] {
+        std::vector<GameObject*> out;
+        for (GameObject* go : GameObject::FindGameObjectsWithTag("Enemy"))
+            out.push_back(go);
+        return out;
+    };
     run("wait 2.9");
-    EXPECT_EQ(active(), 0u);
+    EXPECT_TRUE(living().empty());
     run("wait 0.2");
-    EXPECT_EQ(active(), 1u) << "the first running chicken comes 3 s after play starts";
+    auto first = living();
+    ASSERT_EQ(first.size(), 1u) << "the first running chicken comes 3 s after play starts";
+    EXPECT_EQ(Player::aliveCountE1, 1);
     EXPECT_EQ(run("get /WaveController WaveSpawner.state")["value"], static_cast<int>(SpawnState::SPAWNING));
-    run("wait 15");  // two more at 0.15–0.31 per second
-    EXPECT_EQ(active(), 3u);
-    // The pool's running chickens are stand-ins that count nobody alive, so the arena reads clear at
-    // the first look and record 1 follows after the 1 s pause.
-    run("wait 9");
-    EXPECT_EQ(run("get /WaveController WaveSpawner.nextWave")["value"], 1);
-    EXPECT_GT(active(), 3u);
+
+    GameObject* goal = GameObject::FindWithTag("ChickTarget");
+    ASSERT_NE(goal, nullptr);
+    Ref<GameObject> chicken(first[0]);
+    auto* agent = chicken->GetComponent<NavMeshAgent>();
+    ASSERT_NE(agent, nullptr);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    const float startDistance =
+        Vector3::Distance(chicken->transform().position(), goal->transform().position());
+    run("wait 1");
+    EXPECT_TRUE(agent->hasPath());
+    const float later = Vector3::Distance(chicken->transform().position(), goal->transform().position());
+    EXPECT_LT(later, startDistance - 1.0f) << "it runs at the player";
+
+    // It keeps running until the player's trigger removes it and the player takes a strike.
+    Player* player = GameObject::FindWithTag("MainCamera")->GetComponent<Player>();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 60 && chicken->activeSelf(); ++i)
+        run("wait 0.5");
+    EXPECT_FALSE(chicken->activeSelf()) << "the chicken reached the player";
+    EXPECT_GE(player->strikes, 1);
+    EXPECT_GE(Player::aliveCountE1, 0);
 }
 
 }  // namespace

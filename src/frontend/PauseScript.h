@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+
+namespace pb {
+
+/// Pause controls of a level scene. This part holds the plain freeze and unfreeze that the
+/// player's death and revive use; the full pause (the pause menu, the saved sound, music and
+/// control settings re-applied on pause and resume, the end-of-round form that leaves time
+/// running) arrives with the pause menu and extends this class.
+class PauseScript : public Behaviour {
+  public:
+    /// Freezes game time (time scale 0): the revive offer after the death fall.
+    void JustPause();
+    /// Game time runs again (time scale 1): a revive or an expired revive offer.
+    void EndJustPause();
+
+    static void Fields(Reflect<PauseScript>& r);
+};
+
+}  // namespace pb

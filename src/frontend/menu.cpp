@@ -1,0 +1,92 @@
+#include "frontend/menu.h"
+
+#include "persist/sm.h"
+#include "platform/core/Log.h"
+#include "round/Money.h"
+#include "round/ObjectPooler.h"
+#include "round/Player.h"
+#include "round/WaveSpawner.h"
+#include "weapons/Gun.h"
+
+namespace pb {
+
+void menu::Fields(Reflect<menu>& r) {
+    r.Field("ws", &menu::ws)
+        .Field("pl", &menu::pl)
+        .Field("gun", &menu::gun)
+        .Field("mon", &menu::mon)
+        .Field("lufObj", &menu::lufObj)
+        .Method("CheckAndChangeMode", &menu::CheckAndChangeMode);
+}
+
+bool menu::RaiseUpgradeMinimums(Entries& e) {
+    bool changed = false;
+    if (e.frNew < kMinFireRate) {
+        e.frNew = kMinFireRate;
+        changed = true;
+    }
+    if (e.ohNew < kMinCoolDown) {
+        e.ohNew = kMinCoolDown;
+        changed = true;
+    }
+    return changed;
+}
+
+void menu::Awake() {
+    Entries e = sm::Load();
+    if (RaiseUpgradeMinimums(e)) sm::Save(e);
+}
+
+void menu::Start() {
+    // The rest of the scene start (sound settings, hints, keys, endless switch, leaderboards)
+    // arrives with the full start menu.
+    LinkScene();
+    if (pl) pl->SetWeapon();
+}
+
+void menu::LinkScene() {
+    if (!ws)
+        if (GameObject* g = GameObject::FindWithTag("GameController")) ws = g->GetComponent<WaveSpawner>();
+    if (!pl) pl = Player::InScene();
+    if (!gun && pl) gun = pl->gunMG ? pl->gunMG.get() : pl->GetComponentInChildren<Gun>(true);
+    if (!mon)
+        if (GameObject* g = GameObject::FindWithTag("MoneyController")) mon = g->GetComponent<Money>();
+}
+
+void menu::CheckAndChangeMode() {
+    LinkScene();
+    if (ws)
+        ws->playtime = true;
+    else
+        Log::Error("start menu: no round controller (tag \"GameController\"); the round cannot start");
+    // Sound from the saved settings, the touch set-up and the calibrate button's place arrive
+    // with the options and the full start menu.
+    Entries e = sm::Load();
+    const bool raised = RaiseUpgradeMinimums(e);
+
+    // The weapon in hand. Only the machine gun exists: every saved choice plays it for now.
+    if (e.WeaponActive != 0)
+        Log::Info("start menu: weapon " + std::to_string(e.WeaponActive) +
+                  " is not built yet; the machine gun is equipped");
+    if (pl) pl->gunType = 0;
+    if (ObjectPooler* pool = ObjectPooler::SharedInstance.get())
+        pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
+    if (e.HighFireRateTut == 0 && e.infinitMode == 0) {
+        if (gun) gun->fireTutListen = true;
+        if (ws) ws->mgTut = true;
+    }
+    // The army-chicken event's bonus launcher, endless mode's set-up and level 6's warning
+    // lights arrive with their systems.
+    if (ws) ws->CheckLvlTextType();
+    const bool boss = e.BossMode == 1 || (ws && ws->bossMode);
+    // The boss start arrives with the boss.
+    if (!boss && mon) mon->StartIngameCoinsThings();
+    // The screen tutorial arrives with the tutorial.
+    if (e.lookFailsafe == 0 && lufObj) lufObj->SetActive(true);
+    sm::Save(e);
+    if (raised && gun) gun->UpdateFireRate();
+    // The money display's in-round layout arrives with the full start menu.
+    gameObject()->SetActive(false);
+}
+
+}  // namespace pb

@@ -1,8 +1,12 @@
-// Round control costs: loading a level scene, and one frame of the round controller in a wave.
+// Round control costs: loading a level scene, one frame of the round controller in a wave, and a
+// whole round of map level 1 played by the bot.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
+#include <chrono>
+
+#include "app/Bot.h"
 #include "app/GameSetup.h"
 #include "persist/sm.h"
 #include "platform/core/Engine.h"
@@ -74,6 +78,37 @@ void BM_LevelSceneFrame(benchmark::State& state) {
         engine.Step(Engine::kHeadlessFrame);
 }
 BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// A whole map-level-1 round played by the bot, headless, from PLAY to its end (goal: at least 500
+// simulated seconds per wall-clock second). The scene load is left out (BM_LoadLevelScene); the
+// counter "realtime_x" is simulated seconds per second of the loop.
+void BM_BotRound(benchmark::State& state) {
+    GameSetup::RegisterAll();
+    double simulated = 0, wall = 0;
+    int won = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareRecord();
+        Engine engine;
+        GameSetup::Attach(engine);
+        const Bot& bot = Bot::Attach(engine, true);
+        SceneLoader::LoadNow(engine, "SampleScene");
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        long frames = 0;
+        while (!bot.finished() && frames < 60L * 60 * 10) {
+            engine.Step(Engine::kHeadlessFrame);
+            ++frames;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += static_cast<double>(frames) * Engine::kHeadlessFrame;
+        won += bot.won() ? 1 : 0;
+    }
+    state.counters["simulated_s"] = simulated / static_cast<double>(state.iterations());
+    state.counters["realtime_x"] = wall > 0 ? simulated / wall : 0;
+    state.counters["won"] = won;
+}
+BENCHMARK(BM_BotRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace pb

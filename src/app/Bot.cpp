@@ -1,6 +1,7 @@
 #include "app/Bot.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <string_view>
 #include <vector>
@@ -80,15 +81,29 @@ bool Reaches(const Vector3& from, const GameObject& chicken, const Vector3& poin
     return hit.collider && Belongs(*hit.collider->gameObject(), chicken);
 }
 
-std::vector<GameObject*> LivingChickens() {
+}  // namespace
+
+std::vector<GameObject*> Bot::LivingChickens() {
+    // A scene search looks at every object, so it runs once a second and keeps the chickens it finds,
+    // active or not (the pool reuses its copies); each frame only those are checked.
+    if (--rescanIn_ <= 0) {
+        rescanIn_ = kRescanFrames;
+        known_.clear();
+        if (Engine* e = Engine::Current())
+            e->ForEachObject([this](GameObject& g) {
+                for (const char* tag : kChickenTags)
+                    if (g.tag == tag) {
+                        known_.emplace_back(&g);
+                        break;
+                    }
+                return true;
+            });
+    }
     std::vector<GameObject*> out;
-    for (const char* tag : kChickenTags)
-        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
-            if (Bot::Living(*g)) out.push_back(g);
+    for (const Ref<GameObject>& r : known_)
+        if (GameObject* g = r.get(); g && Bot::Living(*g)) out.push_back(g);
     return out;
 }
-
-}  // namespace
 
 Bot& Bot::Attach(Engine& engine, bool beginsInputFrames) {
     Bot& bot = engine.System<Bot>();
@@ -99,11 +114,17 @@ Bot& Bot::Attach(Engine& engine, bool beginsInputFrames) {
 
 bool Bot::Living(const GameObject& chicken) {
     if (!chicken.activeInHierarchy()) return false;
+    // The "alive" field of each registered type, looked up once per type.
+    static std::unordered_map<const std::string*, const FieldInfo*> aliveFields;
     for (const auto& c : chicken.components()) {
         const std::string& name = c->TypeName();
         if (name.empty()) continue;
-        const ComponentType* type = ComponentRegistry::Find(name);
-        const FieldInfo* alive = type ? type->info->FindField("alive") : nullptr;
+        auto it = aliveFields.find(&name);
+        if (it == aliveFields.end()) {
+            const ComponentType* type = ComponentRegistry::Find(name);
+            it = aliveFields.emplace(&name, type ? type->info->FindField("alive") : nullptr).first;
+        }
+        const FieldInfo* alive = it->second;
         if (alive && alive->kind == FieldKind::Bool && !*static_cast<const bool*>(alive->address(c.get())))
             return false;
     }
@@ -126,6 +147,14 @@ Vector3 Bot::AimPoint(const GameObject& chicken) {
 }
 
 GameObject* Bot::ChooseTarget(const Camera& camera) {
+    std::vector<GameObject*> all;
+    for (const char* tag : kChickenTags)
+        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
+            if (Bot::Living(*g)) all.push_back(g);
+    return ChooseAmong(camera, all);
+}
+
+GameObject* Bot::ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens) {
     const Vector3 eye = camera.transform().position();
     struct Candidate {
         GameObject* chicken;
@@ -133,7 +162,7 @@ GameObject* Bot::ChooseTarget(const Camera& camera) {
         float distance;
     };
     std::vector<Candidate> inView;
-    for (GameObject* g : LivingChickens()) {
+    for (GameObject* g : chickens) {
         const Vector3 p = AimPoint(*g);
         const Vector3 v = camera.WorldToViewportPoint(p);
         if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
@@ -240,12 +269,19 @@ void Bot::Play(float now) {
 
 void Bot::Aim(Camera& camera, Aiming aiming) {
     const Transform& eye = camera.transform();
-    GameObject* chicken = ChooseTarget(camera);
+    const bool glance = (rescanIn_ % kGlanceFrames) == 1;
+    const std::vector<GameObject*> living = LivingChickens();
+    // Like a player, the bot picks its chicken at each glance and follows it in between.
+    GameObject* kept = target_.get();
+    const bool keep =
+        !glance && kept && targetVisible_ && std::find(living.begin(), living.end(), kept) != living.end();
+    GameObject* chicken = keep ? kept : ChooseAmong(camera, living);
     const bool visible = chicken != nullptr;
+    targetVisible_ = visible;
     if (!chicken) {
         // Nothing in view: turn towards the nearest living one, wherever it is, without firing.
         float best = Mathf::Infinity;
-        for (GameObject* g : LivingChickens())
+        for (GameObject* g : living)
             if (const float d = Vector3::Distance(eye.position(), g->transform().position()); d < best) {
                 best = d;
                 chicken = g;
@@ -258,7 +294,12 @@ void Bot::Aim(Camera& camera, Aiming aiming) {
     }
     if (lastShot_.get() != chicken) lastShot_.reset();
 
-    const Heading want = HeadingOf(AimPoint(*chicken) - eye.position());
+    // The aim point is measured on the chicken's colliders at each choice and then follows the chicken.
+    if (!keep || chicken != aimFor_.get()) {
+        aimFor_ = chicken;
+        aimLocal_ = chicken->transform().InverseTransformPoint(AimPoint(*chicken));
+    }
+    const Heading want = HeadingOf(chicken->transform().TransformPoint(aimLocal_) - eye.position());
     const Heading view = HeadingOf(eye.forward());
     const Heading miss = Error(want, view);
     if (aiming == Aiming::Gyroscope) {
@@ -336,10 +377,7 @@ void Bot::Drag(Vector2 degrees) {
 
 bool Bot::OnTarget(const Camera& camera, const GameObject& chicken) const {
     const Transform& eye = camera.transform();
-    bool hasColliders = false;
-    for (const Collider* c : chicken.GetComponentsInChildren<Collider>())
-        hasColliders = hasColliders || c->isLive();
-    if (hasColliders) {
+    if (chicken.GetComponentInChildren<Collider>() != nullptr) {
         RaycastHit hit;
         return Physics::Raycast(eye.position(), eye.forward(), hit, kRayLength,
                                 Physics::kDefaultRaycastLayers) &&
@@ -350,6 +388,7 @@ bool Bot::OnTarget(const Camera& camera, const GameObject& chicken) const {
 
 void Bot::Finish(const std::string& outcome, float now) {
     finished_ = true;
+    won_ = outcome == "won";
     Idle();
     const WaveSpawner* round = round_.get();
     Log::Info("bot: round over (" + outcome + ") at wave " + std::to_string(round ? round->level : 0) +

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
@@ -53,6 +54,8 @@ class Bot : public EngineSystem {
 
     /// The round has ended (won, or lost for good).
     bool finished() const { return finished_; }
+    /// The round ended in a win.
+    bool won() const { return won_; }
     /// The chicken the bot aims at this frame (nullptr when none).
     GameObject* target() const { return target_.get(); }
     /// Whether the bot holds the Fire key.
@@ -63,6 +66,8 @@ class Bot : public EngineSystem {
     /// The nearest living chicken in the view of `camera` that a ray from the camera reaches; nullptr when
     /// there is none.
     static GameObject* ChooseTarget(const Camera& camera);
+    /// The same among `chickens` (all living).
+    static GameObject* ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens);
     /// Where to aim at a chicken: the middle of its colliders (or a little above its feet without any).
     static Vector3 AimPoint(const GameObject& chicken);
     /// Whether an active chicken is alive: no component of it has a reflected "alive" flag that is false.
@@ -82,11 +87,21 @@ class Bot : public EngineSystem {
     void LiftFinger();
     void Idle();
     int FireKey();
+    /// The living chickens (tags "Enemy" … "Enemy4"), from a list refreshed every kRescanFrames.
+    std::vector<GameObject*> LivingChickens();
 
     Ref<WaveSpawner> round_;
     Ref<Player> player_;
     Ref<FirstPersonController> look_;
     Ref<GameObject> target_;
+    static constexpr int kRescanFrames = 60;  ///< frames between scene searches
+    static constexpr int kGlanceFrames = 6;   ///< frames between choices of a chicken
+    std::vector<Ref<GameObject>> known_;      ///< chickens found by the last scene search
+    int rescanIn_ = 0;
+    bool targetVisible_ = false;
+    Ref<GameObject> aimFor_;  ///< the chicken `aimLocal_` was measured on
+    Vector3 aimLocal_;  ///< its aim point in its own space  ///< the chosen chicken was in view at the last
+                        ///< glance
     Ref<GameObject> lastShot_;  ///< the chicken last fired at, to count it when it stops living
     float nextSearch_ = 0;      ///< real time of the next scene search
     float nextClick_ = 0;       ///< real time of the next PlayButton click
@@ -94,6 +109,7 @@ class Bot : public EngineSystem {
     float deadFor_ = 0;  ///< seconds of running game the player has been dead
     bool playing_ = false;
     bool finished_ = false;
+    bool won_ = false;
     bool wasDead_ = false;
     bool saidWaiting_ = false;
     bool fireHeld_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -37,6 +38,11 @@ class Component : public Object {
     template <class T>
     T* GetComponentInParent() const;
     bool CompareTag(std::string_view tag) const;
+
+    /// Whether the engine calls this component's FixedUpdate, Update and LateUpdate. Set from the
+    /// component's type when it is made (false when the type overrides none of them), so the frame
+    /// passes skip the many components that only hold data.
+    bool hasFrameHooks = true;
 
     /// Whether the lifecycle currently counts this component as on (enabled on an active object).
     bool isLive() const { return live_; }
@@ -75,5 +81,13 @@ class Component : public Object {
     bool inUpdateList_ = false;
     std::size_t updateSlot_ = 0;
 };
+
+/// Whether T, or a class between it and Component, overrides FixedUpdate, Update or LateUpdate.
+template <class T>
+constexpr bool OverridesFrameHooks() {
+    using Hook = void (Component::*)();
+    return !std::is_same_v<decltype(&T::FixedUpdate), Hook> || !std::is_same_v<decltype(&T::Update), Hook> ||
+           !std::is_same_v<decltype(&T::LateUpdate), Hook>;
+}
 
 }  // namespace pb

@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Reflect.h"
 
 namespace pb {
@@ -33,7 +34,11 @@ class ComponentRegistry {
         t.name = std::move(name);
         t.type = std::type_index(typeid(T));
         t.info = &TypeInfoOf<T>();
-        t.create = [] { return std::unique_ptr<Component>(new T()); };
+        t.create = [] {
+            auto c = std::make_unique<T>();
+            c->hasFrameHooks = OverridesFrameHooks<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
         t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         AddType(std::move(t));
     }

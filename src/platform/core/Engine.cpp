@@ -190,7 +190,7 @@ void Engine::DestroyTree(GameObject* go) {
 // --- Update lists ---------------------------------------------------------------------------
 
 void Engine::EnterUpdateList(Component* c) {
-    if (c->inUpdateList_) return;
+    if (c->inUpdateList_ || !c->hasFrameHooks) return;
     c->inUpdateList_ = true;
     c->updateSlot_ = updateList_.size();
     updateList_.push_back(c);

@@ -40,6 +40,7 @@ class GameObject : public Object {
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        raw->hasFrameHooks = OverridesFrameHooks<T>();
         Attach(std::move(component), nullptr);
         return raw;
     }

@@ -222,12 +222,28 @@ void PhysicsWorld::State::Flush() {
         }
     }
     for (auto& b : bodies) {
-        if (!b->inWorld)
+        const bool park = Parkable(*b);
+        if (!b->inWorld && !park) {
             AddToWorld(*b);
-        else if (b->massDirty)
+        } else if (b->inWorld && park) {
+            RemoveFromWorld(*b);
+        } else if (b->inWorld && b->massDirty) {
             UpdateMass(*b);
+        }
     }
     BuildJoints();
+}
+
+bool PhysicsWorld::State::Parkable(const BodyRecord& b) const {
+    // A kinematic body without a collider of its own touches nothing and moves nothing (a ragdoll
+    // bone while the animation drives it): it waits outside the solver world until it gets a
+    // collider or is simulated, unless a joint ties it to a simulated body.
+    if (!b.rb->isKinematic || !b.children.empty() || !b.satellites.empty()) return false;
+    for (const JointRecord* j : b.joints) {
+        const BodyRecord* other = j->a == &b ? j->b : j->a;
+        if (other && !other->rb->isKinematic) return false;
+    }
+    return true;
 }
 
 BodyRecord* PhysicsWorld::State::FindBody(const Transform& t) const {

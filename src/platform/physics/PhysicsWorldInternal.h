@@ -207,6 +207,8 @@ struct PhysicsWorld::State {
     // --- Registration and placement (PhysicsWorld.cpp) -----------------------------------------
     void MarkPending(ColliderRecord& rec);
     void Flush();
+    /// Whether a body may wait outside the solver world (see Flush).
+    bool Parkable(const BodyRecord& b) const;
     void Attach(ColliderRecord& rec);
     void Detach(ColliderRecord& rec);
     void PlaceOwn(ColliderRecord& rec);

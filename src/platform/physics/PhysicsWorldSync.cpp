@@ -122,7 +122,10 @@ void PhysicsWorld::State::MoveCollider(ColliderRecord& rec, bool forQuery) {
 void PhysicsWorld::State::SyncDynamics() {
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& b = *bodies[i];
-        if (!b.inWorld) continue;
+        if (!b.inWorld) {
+            if (!Parkable(b)) flushNeeded = true;  // a parked body that is simulated now comes back
+            continue;
+        }
         Rigidbody& rb = *b.rb;
         ApplySettings(b);
         if (rb.isKinematic != b.kinematic) {
@@ -161,6 +164,13 @@ void PhysicsWorld::State::SyncDynamics() {
         rb.pendingForce_ = Vector3::zero;
         b.preLinear = b.body->getLinearVelocity();
         b.preAngular = b.body->getAngularVelocity();
+    }
+    // A joint between bodies that all follow their transforms (a ragdoll that is off) has nothing
+    // to solve; the solver skips it until one of them is simulated again.
+    for (auto& j : joints) {
+        if (!j->constraint || !j->added) continue;
+        const bool idle = (!j->a || j->a->kinematic) && (!j->b || j->b->kinematic);
+        if (j->constraint->isEnabled() == idle) j->constraint->setEnabled(!idle);
     }
     Flush();
 }

@@ -118,6 +118,7 @@ struct UiSystem::Impl {
     std::vector<UiParts> parts;  ///< scratch, one per hierarchy depth
     unsigned pass = 0;
     bool fresh = false;
+    bool listStale = true;  ///< headless: the draw list is built only when something asks for it
     bool loggedFull = false;
     EventSystem events;
 
@@ -284,6 +285,7 @@ Frame UiSystem::Impl::ChildFrame(GameObject& child, const UiParts& p, const Fram
 }
 
 void UiSystem::Impl::Build() {
+    listStale = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (glyphs.full() || sprites.full()) {
             atlas.Clear();
@@ -344,7 +346,14 @@ bool UiSystem::RunsIn(SystemPhase phase) const {
 
 void UiSystem::Run(SystemPhase phase, float) {
     if (phase == SystemPhase::PreUpdate) {
-        impl_->Layout();
+        Engine* e = Engine::Current();
+        if (e && e->options().headless) {
+            // Headless frames lay the canvases out only when an event, a query or a test needs it.
+            impl_->fresh = false;
+            impl_->listStale = true;
+        } else {
+            impl_->Layout();
+        }
         impl_->events.ProcessQueued();
         return;
     }
@@ -353,7 +362,11 @@ void UiSystem::Run(SystemPhase phase, float) {
         const float dt = e ? e->clock().unscaledDeltaTime : 0.0f;
         for (auto& s : std::vector<Ref<Selectable>>(impl_->selectables))
             if (Selectable* sel = s.get(); sel && sel->isLive()) sel->UpdateTint(dt);
-        BuildDrawList();
+        // Nothing draws a headless frame: its meshes are built when a query or a test asks.
+        if (e && e->options().headless)
+            impl_->listStale = true;
+        else
+            BuildDrawList();
     }
 }
 
@@ -370,7 +383,15 @@ const UiDrawList& UiSystem::DrawList() {
     return e ? e->System<UiSystem>().drawList() : kEmpty;
 }
 
+void UiSystem::EnsureDrawList() const {
+    if (impl_->listStale) {
+        impl_->Layout();
+        impl_->Build();
+    }
+}
+
 const UiDrawList& UiSystem::drawList() const {
+    EnsureDrawList();
     return impl_->list;
 }
 
@@ -392,6 +413,7 @@ void UiSystem::BuildDrawList() {
 }
 
 UiSystem::Hit UiSystem::Raycast(Vector2 screen) const {
+    EnsureDrawList();
     for (auto b = impl_->batches.rbegin(); b != impl_->batches.rend(); ++b) {
         Canvas* canvas = b->screenCanvas.get();
         Vector2 p;
@@ -410,6 +432,7 @@ UiSystem::Hit UiSystem::Raycast(Vector2 screen) const {
 }
 
 GameObject* UiSystem::ClipperHiding(GameObject& object, Vector2 screen) const {
+    EnsureDrawList();
     for (const Batch& b : impl_->batches)
         for (const Item& it : b.items) {
             Graphic* g = it.graphic.get();
@@ -464,12 +487,15 @@ void UiSystem::RemoveScrollRect(ScrollRect* s) {
 }
 
 int UiSystem::atlasWidth() const {
+    EnsureDrawList();
     return impl_->atlas.width();
 }
 int UiSystem::atlasHeight() const {
+    EnsureDrawList();
     return impl_->atlas.height();
 }
 std::size_t UiSystem::cachedGlyphs() const {
+    EnsureDrawList();
     return impl_->glyphs.size();
 }
 

@@ -104,6 +104,8 @@ class UiSystem : public EngineSystem {
     std::size_t cachedGlyphs() const;
 
   private:
+    /// Builds the draw list now if a headless frame left it unbuilt.
+    void EnsureDrawList() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,7 @@
 #include "enemies/EnemyController.h"
 
+#include "platform/core/Engine.h"
+
 #include <cmath>
 
 #include "enemies/EnemyLookup.h"
@@ -22,6 +24,11 @@
 #include "weapons/Crosshair.h"
 
 namespace pb {
+
+namespace {
+/// Seconds after which a one-off effect made at a chicken (ice shards, the key burst) is destroyed.
+constexpr float kEffectLifetime = 4.0f;
+}  // namespace
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -94,6 +101,8 @@ void EnemyController::SetUp() {
     if (!target) target = goal_;
     if (!agent) agent = GetComponent<NavMeshAgent>();
     if (!t) t = GetComponent<Target>();
+    if (Rigidbody* rb = GetComponent<Rigidbody>())
+        rootConstraints_ = rb->constraints & ~RigidbodyConstraints::FreezeRotation;
     if (!gm) gm = GameObject::FindWithTag("GameController");
     if (!ws) ws = gm ? gm->GetComponent<WaveSpawner>() : EnemyLookup::FindRoundController();
     if (ws) speed = ws->runSpeed;
@@ -140,7 +149,7 @@ void EnemyController::EndLife() {
         if (t) t->TurnOnOffRagdollKinematic(true);
         if (Rigidbody* rb = t ? t->rb.get() : GetComponent<Rigidbody>()) {
             rb->isKinematic = true;
-            rb->constraints = RigidbodyConstraints::None;
+            if (rootConstraints_ >= 0) rb->constraints = rootConstraints_;
         }
         if (agent) agent->SetEnabled(true);
         trainMode = false;
@@ -297,7 +306,11 @@ void EnemyController::IceOnOffVoid(bool on) {
         shatterClip = *c;
         EnemySound::PlayOnce(iceSource.get(), *c, 1.0f);
     }
-    if (shardBurst) SceneLoader::Instantiate(*shardBurst.get(), transform().position(), Quaternion::identity);
+    if (shardBurst)
+        if (GameObject* burst =
+                SceneLoader::Instantiate(*shardBurst.get(), transform().position(), Quaternion::identity))
+            if (Engine* e = Engine::Current())
+                e->Destroy(burst, kEffectLifetime);  // it switches itself off first
     iceCubeOnOff = false;
     if (tt && tt->ani) tt->ani->speed = 1;
     if (iceCubeObj) iceCubeObj->SetActive(false);
@@ -473,7 +486,9 @@ void EnemyController::FinishTrainLanding() {
     transform().SetPosition(pos);
     if (agent) agent->SetEnabled(true);
     if (tt) tt->TurnOnOffRagdollKinematic(true);
-    if (rb) rb->constraints = RigidbodyConstraints::None;
+    // "Free rotation" after the flight is the template's own setting again: a root whose position was
+    // frozen stays frozen, so a later death (body dynamic, collisions off) cannot drop it away.
+    if (rb && rootConstraints_ >= 0) rb->constraints = rootConstraints_;
     ResumeRunSpeed();  // when the ice breaks just now, the speed it thaws to
     hasDestination_ = false;
 }

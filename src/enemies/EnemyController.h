@@ -150,6 +150,7 @@ class EnemyController : public Behaviour {
     bool warnedLaunch_ = false;
     Vector3 lastDestination_;
     bool hasDestination_ = false;
+    int rootConstraints_ = -1;  ///< the root body's constraints as the template set them, rotation freed
 };
 
 }  // namespace pb

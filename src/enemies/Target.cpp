@@ -1,5 +1,7 @@
 #include "enemies/Target.h"
 
+#include "platform/core/Engine.h"
+
 #include <cmath>
 
 #include "enemies/DeathReward.h"
@@ -380,8 +382,9 @@ void Target::AwardKey(Entries& record) {
                      &record.KeyLevel9, &record.KeyLevel10};
     if (record.SelectLevel >= 1 && record.SelectLevel <= 10) *levels[record.SelectLevel - 1] += 1;
     if (keyEffectObj)
-        SceneLoader::Instantiate(*keyEffectObj.get(), transform().position() + Vector3::up,
-                                 Quaternion::identity);
+        if (GameObject* burst = SceneLoader::Instantiate(
+                *keyEffectObj.get(), transform().position() + Vector3::up, Quaternion::identity))
+            if (Engine* e = Engine::Current()) e->Destroy(burst, 4.0f);  // it switches itself off before
     sm::Save(record);
 }
 

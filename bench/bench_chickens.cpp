@@ -28,6 +28,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/AssetRef.h"
+#include "platform/core/Template.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/math/Mathf.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -218,9 +221,14 @@ struct Arena {
     std::vector<Vector3> starts;
     GameObject* goal = nullptr;
 
-    explicit Arena(bool ragdollBodies = true) {
+    /// kind: 1 chickens built in code with the ragdoll's bodies, 0 without them, 2 the game's own
+    /// "Enemy" template.
+    explicit Arena(int kind = 1) {
+        const bool ragdollBodies = kind != 0;
         GameSetup::RegisterAll();
-        TheScratch();
+        // The game's template comes from the project's assets (run from the repository or with
+        // $PB_ASSET_DIR), the chickens built in code from the scratch folder.
+        AssetPaths::SetRoot(kind == 2 ? std::filesystem::path{} : TheScratch().folder / "assets");
         engine = std::make_unique<Engine>();
         GameSetup::Attach(*engine);
 
@@ -262,7 +270,12 @@ struct Arena {
         NavMesh::Build();
 
         for (int i = 0; i < kChickens; ++i) {
-            GameObject* c = MakeChicken(i, ragdollBodies);
+            const auto real = kind == 2 ? Assets::Get<Template>("Enemy") : nullptr;
+            if (kind == 2 && !real) {
+                Log::Error("bench: the Enemy template is not found; run from the repository");
+                std::abort();
+            }
+            GameObject* c = real ? SceneLoader::Instantiate(*real) : MakeChicken(i, ragdollBodies);
             c->SetActive(true);   // created …
             c->SetActive(false);  // … and put in the pool
             chickens.push_back(c);
@@ -290,9 +303,10 @@ struct Arena {
 };
 
 // state.range(0): 1 with the ragdoll's kinematic bodies (as in the game), 0 without them (to show
-// what the 600 bodies that follow the animation while the chickens live cost the physics step).
+// what the 600 bodies that follow the animation while the chickens live cost the physics step), 2 the
+// game's own chicken template.
 void BM_Frame150RunningChickens(benchmark::State& state) {
-    Arena arena(state.range(0) != 0);
+    Arena arena(static_cast<int>(state.range(0)));
     double worst = 0.0;
     for (auto _ : state) {
         const double t0 = ThreadCpuMs();
@@ -310,7 +324,12 @@ void BM_Frame150RunningChickens(benchmark::State& state) {
     state.counters["alive"] = alive;
     state.counters["alive_count"] = Player::aliveCountE1;
 }
-BENCHMARK(BM_Frame150RunningChickens)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_Frame150RunningChickens)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(3000);
 
 // The chickens' own per-frame work alone (Target and EnemyController updates), for comparison.
 void BM_ChickenLogic150(benchmark::State& state) {

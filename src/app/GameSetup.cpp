@@ -2,9 +2,11 @@
 
 #include "enemies/EnemyComponents.h"
 #include "frontend/FrontendComponents.h"
+#include "frontend/LevelLaunch.h"
 #include "persist/Entries.h"
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
+#include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/SceneLoader.h"
@@ -37,6 +39,13 @@ void GameSetup::AddConsoleCommands(AutomationConsole& console) {
         [](const std::vector<std::string>&) { return "{\"record\":" + JsonRecord::Write(sm::Load()) + "}"; },
         "record");
     AddUiConsoleCommands(console);
+}
+
+std::string GameSetup::StartScene(const std::string& requested) {
+    const std::string scene =
+        requested.empty() ? BuildSettings::GetString("startScene", "EngineDemo") : requested;
+    LevelLaunch::Prepare(scene);
+    return scene;
 }
 
 }  // namespace pb

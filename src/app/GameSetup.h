@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace pb {
 
@@ -15,6 +16,9 @@ class GameSetup {
     static void Attach(Engine& engine);
     /// Adds the game's console commands (the save record …).
     static void AddConsoleCommands(AutomationConsole& console);
+    /// The scene the program starts with: `requested` (--scene), else the build's start scene. A
+    /// level scene first gets its level written into the save record, as the scene flow does.
+    static std::string StartScene(const std::string& requested);
 };
 
 }  // namespace pb

@@ -118,8 +118,8 @@ int WindowRunner::Run(const CommandLine& cl) {
     engine.System<AudioSystem>();
     window.SetDebugKeyHandler([&renderer] { renderer.SetDebugViewShown(!renderer.debugViewShown()); });
 
-    const std::string scene =
-        cl.scene.empty() ? BuildSettings::GetString("startScene", "EngineDemo") : cl.scene;
+    // A console or script run loads only the scene it is given.
+    const std::string scene = automated && cl.scene.empty() ? std::string() : GameSetup::StartScene(cl.scene);
 
     if (automated) {
         if (!cl.scene.empty() && !SceneLoader::LoadNow(engine, scene)) return 1;

@@ -72,8 +72,8 @@ int main(int argc, char** argv) {
     pb::UiCamera::Connect(engine);
     const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, true) : nullptr;
 
-    std::string scene =
-        cl.scene.empty() ? pb::BuildSettings::GetString("startScene", "EngineDemo") : cl.scene;
+    // A console or script run loads only the scene it is given.
+    std::string scene = automated && cl.scene.empty() ? std::string() : pb::GameSetup::StartScene(cl.scene);
     if (automated) {
         if (!cl.scene.empty() && !pb::SceneLoader::LoadNow(engine, scene)) return 1;
         if (!cl.script.empty()) {

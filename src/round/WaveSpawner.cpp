@@ -9,8 +9,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "weapons/CameraShaker2.h"
+#include "weapons/Gun.h"
 
 namespace pb {
 
@@ -71,6 +74,7 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("keyParentObj", &WaveSpawner::keyParentObj)
         .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
         .Field("keyTracker", &WaveSpawner::keyTracker)
+        .Field("blackkImgTut", &WaveSpawner::blackkImgTut)
         .Field("lvlObj", &WaveSpawner::lvlObj)
         .Field("levelTextObj", &WaveSpawner::levelTextObj)
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
@@ -503,6 +507,28 @@ void WaveSpawner::Update() {
 
 // --- 3. Wave-record completion --------------------------------------------------------------------
 
+void WaveSpawner::HoldForFireTutorial() {
+    Gun* gun = nullptr;
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) gun = cam->GetComponentInChildren<Gun>(true);
+    if (gun) {
+        gun->fireTutListen = false;
+        gun->inTut = true;
+    }
+    waveCountdown = 1000;  // the tutorial screen sets it back to go on
+    if (blackkImgTut) {
+        blackkImgTut->SetActive(true);
+        return;
+    }
+    // A scene without the tutorial screen finishes the tutorial's hold at once, as the screen's own
+    // last step does, so the round goes on (the player may be hit again, the next wave in 2 s).
+    Log::Info("round: no machine-gun tutorial screen in this scene; the round goes on");
+    if (gun) gun->inTut = false;
+    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (Player* p = cam->GetComponent<Player>()) p->cantHit = false;
+    mgTut = false;
+    waveCountdown = 2;
+}
+
 void WaveSpawner::WaveCompleted() {
     state = SpawnState::COUNTING;
     waveCountdown = timeBetweenMidWaves;
@@ -511,7 +537,7 @@ void WaveSpawner::WaveCompleted() {
         e4Chance = 100;
         chungMidQuiet = false;
     }
-    if (mgTut) waveCountdown = 1000;  // the machine-gun tutorial sets it back to go on
+    if (mgTut) HoldForFireTutorial();
     if (nextWave + 1 < static_cast<int>(waves.size())) {
         ++nextWave;
         return;
@@ -843,7 +869,11 @@ void WaveSpawner::StartE3Cooldown(int num) {
 Sequence WaveSpawner::PeekLoop() {
     while (true) {
         co_await Wait(static_cast<float>(Random::Range(4, 5)));
-        if (rand >= 97 && !notAllowedUp && !bossMode && !infinitMode && !bigCancel && level >= 2) {
+        const GameObject* counter = GameObject::FindWithTag("MoneyController");
+        const Money* money = counter ? counter->GetComponent<Money>() : nullptr;
+        const bool hatShot = money && money->finalUp;
+        if (rand >= 97 && !notAllowedUp && !hatShot && !bossMode && !infinitMode && !bigCancel &&
+            level >= 2) {
             if (sourceBig) sourceBig->Play();
             co_await Peek();
         }
@@ -867,7 +897,8 @@ Sequence WaveSpawner::Peek() {
 
 Sequence WaveSpawner::Shakes(int count) {
     for (int i = 0; i < count; ++i) {
-        // The camera shake itself arrives with the camera shakers.
+        if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+            if (CameraShaker2* shaker = cam->GetComponentInChildren<CameraShaker2>()) shaker->ShakeIt();
         co_await Wait(0.1f);
     }
 }

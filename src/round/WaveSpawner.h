@@ -86,7 +86,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     bool bossAttack3 = false, lowDone = false, upDone = false;
     float bossRateLower = 0, bossRateUpper = 0, bossSpeedKeep = 0;
     bool doMusic2Once = false;
-    bool keyTracker = false;  ///< the key-sound tracker follows a carrier
+    bool keyTracker = false;       ///< the key-sound tracker follows a carrier
+    Ref<GameObject> blackkImgTut;  ///< the black overlay that opens the machine-gun tutorial screen
     int oldChickCount = 0;
     int spawnedThisRecord = 0;  ///< spawn ticks of the running record (for tests and the console)
     /// Where the level-scene flags of the save record pointed at set-up.
@@ -156,6 +157,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
   private:
     bool EnemiesAreAlive();
+    /// Wave-record completion while the machine-gun tutorial is due.
+    void HoldForFireTutorial();
     Sequence SpawnWave(int record);
     void LaunchJump(int group);
     void InstantiatePooledEnemy2(int group);

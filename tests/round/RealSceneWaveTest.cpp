@@ -12,6 +12,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
+#include "weapons/Gun.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -71,6 +72,34 @@ TEST(RealSceneWaveTest, MapLevelOneChickensRunOverTheNavMeshToThePlayer) {
     EXPECT_FALSE(chicken->activeSelf()) << "the chicken reached the player";
     EXPECT_GE(player->strikes, 1);
     EXPECT_GE(Player::aliveCountE1, 0);
+}
+
+// A first round with the machine-gun tutorial due and no tutorial screen in the scene: the gun
+// listens for the 0.5 s hold during the first record; when the record is over the round goes on.
+TEST(RealSceneWaveTest, TheFireTutorialHoldDoesNotStallARoundWithoutItsScreen) {
+    test::TestWorld world;
+    Entries e;
+    e.SelectLevel = 1;
+    e.Scene1Active = 1;
+    sm::Save(e);
+    AutomationConsole console(world.engine());
+    GameSetup::AddConsoleCommands(console);
+    auto run = [&](const std::string& line) { return json::parse(console.Execute(line)); };
+    ASSERT_EQ(run("load SampleScene")["scene"], "SampleScene");
+    run("frames 2");
+    ASSERT_FALSE(run("click /StartMenu/PlayButton").contains("error"));
+    auto* ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
+    Gun* gun = GameObject::FindWithTag("MainCamera")->GetComponentInChildren<Gun>(true);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_TRUE(ws->mgTut);
+    EXPECT_TRUE(gun->fireTutListen);
+    for (int i = 0; i < 120 && ws->nextWave == 0; ++i)
+        run("wait 0.25");
+    ASSERT_EQ(ws->nextWave, 1) << "the first record is over";
+    EXPECT_FALSE(ws->mgTut);
+    EXPECT_FALSE(gun->fireTutListen);
+    EXPECT_FALSE(gun->inTut);
+    EXPECT_LE(ws->waveCountdown, 2.0f) << "the next record comes on, not after 1000 s";
 }
 
 }  // namespace

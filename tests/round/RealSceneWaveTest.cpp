@@ -20,18 +20,27 @@ namespace {
 
 using nlohmann::json;
 
-TEST(RealSceneWaveTest, MapLevelOneChickensRunOverTheNavMeshToThePlayer) {
+/// Map level 1 loaded through the console, with or without the machine-gun tutorial due.
+class RealSceneWaveTest : public ::testing::Test {
+  protected:
+    void Load(bool tutorialDone) {
+        Entries e;
+        e.SelectLevel = 1;
+        e.Scene1Active = 1;
+        e.HighFireRateTut = tutorialDone ? 1 : 0;
+        sm::Save(e);
+        GameSetup::AddConsoleCommands(console);
+        ASSERT_EQ(run("load SampleScene")["scene"], "SampleScene");
+        run("frames 2");
+    }
+    json run(const std::string& line) { return json::parse(console.Execute(line)); }
+
     test::TestWorld world;
-    Entries e;
-    e.SelectLevel = 1;
-    e.Scene1Active = 1;
-    e.HighFireRateTut = 1;  // no machine-gun tutorial hold in this round
-    sm::Save(e);
-    AutomationConsole console(world.engine());
-    GameSetup::AddConsoleCommands(console);
-    auto run = [&](const std::string& line) { return json::parse(console.Execute(line)); };
-    ASSERT_EQ(run("load SampleScene")["scene"], "SampleScene");
-    run("frames 2");
+    AutomationConsole console{world.engine()};
+};
+
+TEST_F(RealSceneWaveTest, MapLevelOneChickensRunOverTheNavMeshToThePlayer) {
+    Load(true);  // no machine-gun tutorial hold in this round
     EXPECT_EQ(run("get /WaveController WaveSpawner.waves")["value"][0]["count"], 3);
     EXPECT_EQ(run("get /WaveController WaveSpawner.playtime")["value"], false) << "the round waits for PLAY";
     ASSERT_FALSE(run("click /StartMenu/PlayButton").contains("error"));
@@ -76,17 +85,8 @@ TEST(RealSceneWaveTest, MapLevelOneChickensRunOverTheNavMeshToThePlayer) {
 
 // A first round with the machine-gun tutorial due and no tutorial screen in the scene: the gun
 // listens for the 0.5 s hold during the first record; when the record is over the round goes on.
-TEST(RealSceneWaveTest, TheFireTutorialHoldDoesNotStallARoundWithoutItsScreen) {
-    test::TestWorld world;
-    Entries e;
-    e.SelectLevel = 1;
-    e.Scene1Active = 1;
-    sm::Save(e);
-    AutomationConsole console(world.engine());
-    GameSetup::AddConsoleCommands(console);
-    auto run = [&](const std::string& line) { return json::parse(console.Execute(line)); };
-    ASSERT_EQ(run("load SampleScene")["scene"], "SampleScene");
-    run("frames 2");
+TEST_F(RealSceneWaveTest, TheFireTutorialHoldDoesNotStallARoundWithoutItsScreen) {
+    Load(false);
     ASSERT_FALSE(run("click /StartMenu/PlayButton").contains("error"));
     auto* ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
     Gun* gun = GameObject::FindWithTag("MainCamera")->GetComponentInChildren<Gun>(true);

@@ -1,22 +1,15 @@
 #include "frontend/LevelLaunch.h"
 
-#include <array>
-
 #include "persist/sm.h"
+#include "round/WaveSpawner.h"
 
 namespace pb {
 
-namespace {
-/// Scene names in map order (SelectLevel 1..10); index = lvlnum.
-constexpr std::array<const char*, 10> kScenes = {
-    "SampleScene",  "SampleScene2", "SampleScene3", "SampleSceneBoss", "SampleScene4",
-    "SampleScene5", "SampleScene6", "SampleScene7", "SampleScene8",    "SampleScene9"};
-}  // namespace
-
 int LevelLaunch::MapLevelOf(const std::string& sceneName) {
-    for (std::size_t i = 0; i < kScenes.size(); ++i)
-        if (sceneName == kScenes[i]) return static_cast<int>(i) + 1;
-    return 0;
+    // Level scenes 1..3 are map levels 1..3, the boss arena (10) is map level 4, scenes 4..9 follow it.
+    const int scene = WaveSpawner::LevelSceneOf(sceneName);
+    if (scene == 10) return 4;
+    return scene <= 3 ? scene : scene + 1;
 }
 
 bool LevelLaunch::Prepare(const std::string& sceneName) {

@@ -83,21 +83,28 @@ bool Reaches(const Vector3& from, const GameObject& chicken, const Vector3& poin
 
 }  // namespace
 
+std::vector<GameObject*> Bot::AllChickens() {
+    std::vector<GameObject*> out;
+    if (Engine* e = Engine::Current())
+        e->ForEachObject([&out](GameObject& g) {
+            for (const char* tag : kChickenTags)
+                if (g.tag == tag) {
+                    out.push_back(&g);
+                    break;
+                }
+            return true;
+        });
+    return out;
+}
+
 std::vector<GameObject*> Bot::LivingChickens() {
     // A scene search looks at every object, so it runs once a second and keeps the chickens it finds,
     // active or not (the pool reuses its copies); each frame only those are checked.
     if (--rescanIn_ <= 0) {
         rescanIn_ = kRescanFrames;
         known_.clear();
-        if (Engine* e = Engine::Current())
-            e->ForEachObject([this](GameObject& g) {
-                for (const char* tag : kChickenTags)
-                    if (g.tag == tag) {
-                        known_.emplace_back(&g);
-                        break;
-                    }
-                return true;
-            });
+        for (GameObject* g : AllChickens())
+            known_.emplace_back(g);
     }
     std::vector<GameObject*> out;
     for (const Ref<GameObject>& r : known_)
@@ -147,11 +154,10 @@ Vector3 Bot::AimPoint(const GameObject& chicken) {
 }
 
 GameObject* Bot::ChooseTarget(const Camera& camera) {
-    std::vector<GameObject*> all;
-    for (const char* tag : kChickenTags)
-        for (GameObject* g : GameObject::FindGameObjectsWithTag(tag))
-            if (Bot::Living(*g)) all.push_back(g);
-    return ChooseAmong(camera, all);
+    std::vector<GameObject*> living;
+    for (GameObject* g : AllChickens())
+        if (Bot::Living(*g)) living.push_back(g);
+    return ChooseAmong(camera, living);
 }
 
 GameObject* Bot::ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens) {

@@ -87,7 +87,9 @@ class Bot : public EngineSystem {
     void LiftFinger();
     void Idle();
     int FireKey();
-    /// The living chickens (tags "Enemy" … "Enemy4"), from a list refreshed every kRescanFrames.
+    /// Every object tagged "Enemy" … "Enemy4", active or not (one pass over the scene).
+    static std::vector<GameObject*> AllChickens();
+    /// The living chickens among them, from a list refreshed every kRescanFrames.
     std::vector<GameObject*> LivingChickens();
 
     Ref<WaveSpawner> round_;

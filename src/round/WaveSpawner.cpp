@@ -507,9 +507,15 @@ void WaveSpawner::Update() {
 
 // --- 3. Wave-record completion --------------------------------------------------------------------
 
+GameObject* WaveSpawner::MainCamera() {
+    if (!mainCamera_) mainCamera_ = GameObject::FindWithTag("MainCamera");
+    return mainCamera_.get();
+}
+
 void WaveSpawner::HoldForFireTutorial() {
     Gun* gun = nullptr;
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera")) gun = cam->GetComponentInChildren<Gun>(true);
+    GameObject* cam = MainCamera();
+    if (cam) gun = cam->GetComponentInChildren<Gun>(true);
     if (gun) {
         gun->fireTutListen = false;
         gun->inTut = true;
@@ -523,8 +529,7 @@ void WaveSpawner::HoldForFireTutorial() {
     // last step does, so the round goes on (the player may be hit again, the next wave in 2 s).
     Log::Info("round: no machine-gun tutorial screen in this scene; the round goes on");
     if (gun) gun->inTut = false;
-    if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
-        if (Player* p = cam->GetComponent<Player>()) p->cantHit = false;
+    if (Player* p = cam ? cam->GetComponent<Player>() : nullptr) p->cantHit = false;
     mgTut = false;
     waveCountdown = 2;
 }
@@ -869,9 +874,10 @@ void WaveSpawner::StartE3Cooldown(int num) {
 Sequence WaveSpawner::PeekLoop() {
     while (true) {
         co_await Wait(static_cast<float>(Random::Range(4, 5)));
-        const GameObject* counter = GameObject::FindWithTag("MoneyController");
-        const Money* money = counter ? counter->GetComponent<Money>() : nullptr;
-        const bool hatShot = money && money->finalUp;
+        if (!money_)
+            if (const GameObject* counter = GameObject::FindWithTag("MoneyController"))
+                money_ = counter->GetComponent<Money>();
+        const bool hatShot = money_ && money_->finalUp;
         if (rand >= 97 && !notAllowedUp && !hatShot && !bossMode && !infinitMode && !bigCancel &&
             level >= 2) {
             if (sourceBig) sourceBig->Play();
@@ -897,7 +903,7 @@ Sequence WaveSpawner::Peek() {
 
 Sequence WaveSpawner::Shakes(int count) {
     for (int i = 0; i < count; ++i) {
-        if (GameObject* cam = GameObject::FindWithTag("MainCamera"))
+        if (GameObject* cam = MainCamera())
             if (CameraShaker2* shaker = cam->GetComponentInChildren<CameraShaker2>()) shaker->ShakeIt();
         co_await Wait(0.1f);
     }

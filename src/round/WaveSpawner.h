@@ -14,6 +14,7 @@
 namespace pb {
 
 class deathMenu;
+class Money;
 
 /// The round controller: reads the save record when the level scene loads, finds the scene's
 /// spawn points, configures the wave cycle for the chosen level, and from the moment play starts
@@ -159,6 +160,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     bool EnemiesAreAlive();
     /// Wave-record completion while the machine-gun tutorial is due.
     void HoldForFireTutorial();
+    /// The object tagged "MainCamera" (the player's camera), found once.
+    GameObject* MainCamera();
     Sequence SpawnWave(int record);
     void LaunchJump(int group);
     void InstantiatePooledEnemy2(int group);
@@ -178,6 +181,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
     Vector3 levelTextPos_, levelTextScale_ = Vector3::one;
     bool rumbleStopped_ = false;
+    Ref<GameObject> mainCamera_;
+    Ref<Money> money_;
     bool setupDone_ = false;
     bool brokenScene_ = false;
 };

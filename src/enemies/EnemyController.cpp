@@ -1,18 +1,17 @@
 #include "enemies/EnemyController.h"
 
-#include "platform/core/Engine.h"
-
 #include <cmath>
 
 #include "enemies/EnemyLookup.h"
 #include "enemies/EnemySound.h"
-#include "platform/core/ReflectedCall.h"
+#include "enemies/OneOffEffect.h"
 #include "enemies/Target.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -24,11 +23,6 @@
 #include "weapons/Crosshair.h"
 
 namespace pb {
-
-namespace {
-/// Seconds after which a one-off effect made at a chicken (ice shards, the key burst) is destroyed.
-constexpr float kEffectLifetime = 4.0f;
-}  // namespace
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
@@ -306,11 +300,7 @@ void EnemyController::IceOnOffVoid(bool on) {
         shatterClip = *c;
         EnemySound::PlayOnce(iceSource.get(), *c, 1.0f);
     }
-    if (shardBurst)
-        if (GameObject* burst =
-                SceneLoader::Instantiate(*shardBurst.get(), transform().position(), Quaternion::identity))
-            if (Engine* e = Engine::Current())
-                e->Destroy(burst, kEffectLifetime);  // it switches itself off first
+    OneOffEffect::Spawn(shardBurst, transform().position());
     iceCubeOnOff = false;
     if (tt && tt->ani) tt->ani->speed = 1;
     if (iceCubeObj) iceCubeObj->SetActive(false);

@@ -1,7 +1,5 @@
 #include "enemies/Target.h"
 
-#include "platform/core/Engine.h"
-
 #include <cmath>
 
 #include "enemies/DeathReward.h"
@@ -10,7 +8,7 @@
 #include "enemies/EnemyLookup.h"
 #include "enemies/EnemySound.h"
 #include "enemies/HitFlash.h"
-#include "platform/core/ReflectedCall.h"
+#include "enemies/OneOffEffect.h"
 #include "enemies/TargetIndicator.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
@@ -18,6 +16,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -381,10 +380,7 @@ void Target::AwardKey(Entries& record) {
                      &record.KeyLevel5, &record.KeyLevel6, &record.KeyLevel7, &record.KeyLevel8,
                      &record.KeyLevel9, &record.KeyLevel10};
     if (record.SelectLevel >= 1 && record.SelectLevel <= 10) *levels[record.SelectLevel - 1] += 1;
-    if (keyEffectObj)
-        if (GameObject* burst = SceneLoader::Instantiate(
-                *keyEffectObj.get(), transform().position() + Vector3::up, Quaternion::identity))
-            if (Engine* e = Engine::Current()) e->Destroy(burst, 4.0f);  // it switches itself off before
+    OneOffEffect::Spawn(keyEffectObj, transform().position() + Vector3::up);
     sm::Save(record);
 }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "enemies/AliveCount.h"
+#include "persist/Entries.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
@@ -10,7 +11,6 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-#include "persist/Entries.h"
 
 namespace pb {
 

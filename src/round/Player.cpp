@@ -23,6 +23,7 @@
 #include "round/Money.h"
 #include "round/WaveSpawner.h"
 #include "weapons/Crosshair.h"
+#include "weapons/FirstPersonController.h"
 #include "weapons/Gun.h"
 #include "weapons/GyroControl.h"
 
@@ -485,13 +486,8 @@ Sequence Player::ReviveInvincibility() {
 }
 
 void Player::SetTouchLook(bool on) {
-    // Touch aiming's look controller is reached by name: it comes with the aiming controls.
-    for (Transform* t = &transform(); t; t = t->parent())
-        if (auto* look =
-                dynamic_cast<Behaviour*>(t->gameObject().GetComponentByName("FirstPersonController"))) {
-            look->SetEnabled(on);
-            return;
-        }
+    // Touch aiming's look controller sits on the camera (this object) or above it.
+    if (auto* look = GetComponentInParent<FirstPersonController>()) look->SetEnabled(on);
 }
 
 // --- Weapons ----------------------------------------------------------------------------------------

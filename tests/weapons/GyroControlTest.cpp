@@ -2,7 +2,7 @@
 // direction filter of the pause.
 #include <gtest/gtest.h>
 
-#include "aim/AimTestSupport.h"
+#include "AimTestSupport.h"
 #include "platform/core/Engine.h"
 
 namespace pb {

@@ -2,7 +2,7 @@
 // Calibrate → the calibrate button; the cursor is captured only while gyroscope aiming is playing.
 #include <gtest/gtest.h>
 
-#include "aim/AimTestSupport.h"
+#include "AimTestSupport.h"
 #include "platform/core/Engine.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"

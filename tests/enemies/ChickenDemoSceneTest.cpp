@@ -18,8 +18,8 @@ TEST(ChickenDemoScene, TheShowScriptRunsWithoutAnError) {
     TestWorld world;
     AutomationConsole console(world.engine());
     GameSetup::AddConsoleCommands(console);
-    std::ifstream script(std::string(PB_SOURCE_DIR) + "/tests/chicken/ChickenDemo.txt");
-    ASSERT_TRUE(script) << "tests/chicken/ChickenDemo.txt is missing";
+    std::ifstream script(std::string(PB_SOURCE_DIR) + "/tests/enemies/ChickenDemo.txt");
+    ASSERT_TRUE(script) << "tests/enemies/ChickenDemo.txt is missing";
     int commands = 0;
     for (std::string line; std::getline(script, line);) {
         if (line.rfind("screenshot", 0) == 0) continue;  // only the window build draws

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "aim/AimTestSupport.h"
+#include "AimTestSupport.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Template.h"
 #include "weapons/AimMode.h"

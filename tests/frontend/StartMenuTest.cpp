@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "PlayerFixture.h"
+#include "round/PlayerFixture.h"
 #include "app/GameSetup.h"
 #include "frontend/menu.h"
 #include "platform/automation/AutomationConsole.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "aim/AimTestSupport.h"
+#include "weapons/AimTestSupport.h"
 #include "app/Bot.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"

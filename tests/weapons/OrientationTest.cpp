@@ -1,7 +1,7 @@
 // The screen-orientation watch: a check 0.1 s after start, then every 3 s, and 0.1 s after a focus regain.
 #include <gtest/gtest.h>
 
-#include "aim/AimTestSupport.h"
+#include "AimTestSupport.h"
 #include "weapons/Orientation.h"
 
 namespace pb {

@@ -13,6 +13,7 @@
 #include "platform/PlatformComponents.h"
 #include "platform/ui/UiConsoleCommands.h"
 #include "round/RoundComponents.h"
+#include "services/ServicesComponents.h"
 #include "weapons/WeaponComponents.h"
 
 namespace pb {
@@ -24,6 +25,7 @@ void GameSetup::RegisterAll() {
         RegisterEnemyComponents();
         RegisterWeaponComponents();
         RegisterFrontendComponents();
+        RegisterServicesComponents();
         return true;
     }();
     (void)once;

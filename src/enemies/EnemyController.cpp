@@ -19,8 +19,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "round/Player.h"
+#include "round/HitMarkers.h"
 #include "round/WaveSpawner.h"
-#include "weapons/Crosshair.h"
 
 namespace pb {
 
@@ -97,8 +97,8 @@ void EnemyController::SetUp() {
     if (!t) t = GetComponent<Target>();
     if (Rigidbody* rb = GetComponent<Rigidbody>())
         rootConstraints_ = rb->constraints & ~RigidbodyConstraints::FreezeRotation;
-    if (!gm) gm = GameObject::FindWithTag("GameController");
     if (!ws) ws = gm ? gm->GetComponent<WaveSpawner>() : EnemyLookup::FindRoundController();
+    if (!gm && ws) gm = ws->gameObject();
     if (ws) speed = ws->runSpeed;
     SetAgentSpeed(speed);
     if (!t) Log::Error("EnemyController on " + gameObject()->Path() + ": no Target on the same object");
@@ -264,7 +264,7 @@ void EnemyController::IcedChicken() {
         EnemySound::PlayOnce(iceSource.get(), *c, 1.0f);
     if (Target* tt = t.get())
         if (Player* p = tt->pl.get())
-            if (Crosshair* cross = p->cross.get()) cross->HitBlueIndicator();
+            if (HitMarkers* cross = p->cross.get()) cross->HitBlueIndicator();
     IceOnOffVoid(true);
 }
 

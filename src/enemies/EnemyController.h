@@ -50,7 +50,7 @@ class EnemyController : public Behaviour {
     AssetRef<AudioClip> cluckExploCharge;       ///< the exploding runner's loop
     AssetRef<AudioClip> cluckExplo;             ///< its last cluck at the killing hit
     AssetRef<AudioClip> cluckClip;              ///< the cluck chosen last
-    Ref<GameObject> gm;                         ///< the object tagged "GameController"
+    Ref<GameObject> gm;                         ///< the round controller's object
     Ref<WaveSpawner> ws;                        ///< the round controller on `gm`
     bool clucking = false;                      ///< a cluck sequence runs
     float speed = 0;                            ///< current base speed, metres per second

@@ -5,9 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "round/Money.h"
-#include "round/Player.h"
-#include "round/WaveSpawner.h"
+#include "round/RoundContext.h"
 
 namespace pb {
 
@@ -25,25 +23,20 @@ GameObject* EnemyLookup::FindTagged(std::string_view tag, std::string_view fallb
 }
 
 Player* EnemyLookup::FindPlayer() {
-    for (const char* tag : {"MainCamera", "Player"})
-        if (GameObject* go = GameObject::FindWithTag(tag))
-            if (Player* p = go->GetComponentInChildren<Player>(true)) return p;
-    WarnOnce("enemies: no Player on the objects tagged \"MainCamera\" or \"Player\"; kills play no sound");
+    if (Player* p = RoundContext::player()) return p;
+    WarnOnce("enemies: no Player in the scene; kills play no sound");
     return nullptr;
 }
 
 Money* EnemyLookup::FindMoney() {
-    GameObject* go = GameObject::FindWithTag("MoneyController");
-    if (Money* m = go ? go->GetComponent<Money>() : nullptr) return m;
-    WarnOnce("enemies: no Money on an object tagged \"MoneyController\"; kills add no coins to the counter");
+    if (Money* m = RoundContext::money()) return m;
+    WarnOnce("enemies: no Money in the scene; kills add no coins to the counter");
     return nullptr;
 }
 
 WaveSpawner* EnemyLookup::FindRoundController() {
-    GameObject* go = GameObject::FindWithTag("GameController");
-    if (WaveSpawner* ws = go ? go->GetComponent<WaveSpawner>() : nullptr) return ws;
-    WarnOnce(
-        "enemies: no WaveSpawner on an object tagged \"GameController\"; chickens keep their own run speed");
+    if (WaveSpawner* ws = RoundContext::controller()) return ws;
+    WarnOnce("enemies: no WaveSpawner in the scene; chickens keep their own run speed");
     return nullptr;
 }
 

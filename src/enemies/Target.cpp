@@ -443,6 +443,10 @@ void Target::Explode() {
     DeathReward::PlayKillSound(pl.get());
 }
 
+void Target::TakeHit(float amount, HitZone) {
+    TakeDamage(amount);
+}
+
 void Target::QuickDie(bool count) {
     alive = false;
     EnemyController* c = ec.get();

@@ -11,6 +11,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "round/HitReceiver.h"
 
 namespace pb {
 
@@ -30,11 +31,11 @@ class TargetIndicator;
 
 /// The running chicken's hit target: health, hit flash, death bookkeeping, the key it may carry
 /// and its quick removal. Its body handling (ragdoll, explosion) works with EnemyController.
-/// Lives on the chicken's root (tag "Enemy"); weapons reach it by name ("Target", "TakeDamage").
+/// Lives on the chicken's root (tag "Enemy"); weapons and the player reach it as its HitReceiver.
 /// It starts and ends each life of the pooled object: activation resets it, deactivation puts the
 /// body back together for the next spawn.
 /// CONTRACT: the public operations below are used by other systems; keep their signatures.
-class Target : public Behaviour {
+class Target : public HitReceiver {
   public:
     /// Straight-line distance to the player at which the nearing warning fires, metres.
     static constexpr float kWarnRange = 7.2f;
@@ -122,7 +123,9 @@ class Target : public Behaviour {
     void TakeDamage(float amount);
     /// Removal without reward (reached the player, end-of-round wipe); `count` lowers the alive
     /// counter.
-    void QuickDie(bool count);
+    void QuickDie(bool count) override;
+    /// Hit routing: TakeDamage (head and body differ only in the amount).
+    void TakeHit(float amount, HitZone zone) override;
     /// The end-of-round wipe: QuickDie(true).
     void speedStopDie();
     /// Shows or hides the key this chicken carries (the round controller's key carrier).

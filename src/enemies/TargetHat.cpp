@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "round/Money.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -29,13 +30,19 @@ void TargetHat::Fields(Reflect<TargetHat>& r) {
 
 void TargetHat::Awake() {
     if (!mon) mon = EnemyLookup::FindMoney();
-    if (GameObject* gc = GameObject::FindWithTag("GameController")) {
-        if (!sourceOnGC) sourceOnGC = gc->GetComponent<AudioSource>();
-        if (!wavesSpawner) wavesSpawner = gc->GetComponent<WaveSpawner>();
+    if (WaveSpawner* ws = RoundContext::controller()) {
+        if (!sourceOnGC) sourceOnGC = ws->GetComponent<AudioSource>();
+        if (!wavesSpawner) wavesSpawner = ws;
     }
     if (!SantaHat) SantaHat = GameObject::FindWithTag("SantaHat");
     StartSequence(HideSoon());
 }
+
+void TargetHat::TakeHit(float amount, HitZone) {
+    TakeDamageHat(amount);
+}
+
+void TargetHat::QuickDie(bool) {}
 
 Sequence TargetHat::HideSoon() {
     co_await WaitRealtime(kHideAfterCreation);

@@ -1,10 +1,16 @@
 #include "frontend/FrontendComponents.h"
 
+#include "frontend/PauseScript.h"
 #include "frontend/deathMenu.h"
+#include "frontend/menu.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace pb {
 
-void RegisterFrontendComponents() { ComponentRegistry::Add<deathMenu>("deathMenu"); }
+void RegisterFrontendComponents() {
+    ComponentRegistry::Add<deathMenu>("deathMenu");
+    ComponentRegistry::Add<menu>("menu");
+    ComponentRegistry::Add<PauseScript>("PauseScript");
+}
 
 }  // namespace pb

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/Behaviour.h"
+#include "round/RoundPause.h"
 
 namespace pb {
 
@@ -7,12 +7,12 @@ namespace pb {
 /// player's death and revive use; the full pause (the pause menu, the saved sound, music and
 /// control settings re-applied on pause and resume, the end-of-round form that leaves time
 /// running) arrives with the pause menu and extends this class.
-class PauseScript : public Behaviour {
+class PauseScript : public RoundPause {
   public:
     /// Freezes game time (time scale 0): the revive offer after the death fall.
-    void JustPause();
+    void JustPause() override;
     /// Game time runs again (time scale 1): a revive or an expired revive offer.
-    void EndJustPause();
+    void EndJustPause() override;
 
     static void Fields(Reflect<PauseScript>& r);
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFormat.h"
 #include "round/Money.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -26,8 +27,7 @@ std::string deathMenu::CoinsLine(int coins) {
 void deathMenu::OnEnable() {
     if (!coinsText) return;
     coinsText->text = CoinsLine(Money::roundMoney);
-    if (GameObject* g = GameObject::FindWithTag("GameController"))
-        if (auto* ws = g->GetComponent<WaveSpawner>()) ws->DisableSpawner();
+    if (WaveSpawner* ws = RoundContext::controller()) ws->DisableSpawner();
 }
 
 void deathMenu::Replay() {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
+#include "round/RoundEndScreen.h"
 
 namespace pb {
 
@@ -22,7 +23,7 @@ class Text;
 /// dispatcher scene.
 ///
 /// A copy without `coinsText` (a holder of the data only) does nothing when activated.
-class deathMenu : public Behaviour {
+class deathMenu : public RoundEndScreen {
   public:
     /// Displayed waves per `lvlnum` (0..9); every entry at least 1.
     std::vector<int> targets;
@@ -31,11 +32,16 @@ class deathMenu : public Behaviour {
     Ref<Text> coinsText;  ///< the panel's coin line
 
     /// targets[lvlnum], or 0 when the index is outside the table (callers skip their step).
-    int TargetFor(int lvlnum) const {
+    int TargetFor(int lvlnum) const override {
         return lvlnum >= 0 && lvlnum < static_cast<int>(targets.size())
                    ? targets[static_cast<std::size_t>(lvlnum)]
                    : 0;
     }
+    int TargetCount() const override { return static_cast<int>(targets.size()); }
+    /// `isBossMode`.
+    void SetBossMode() override { isBossMode = true; }
+    /// `canOpenShare`.
+    void AllowShare() override { canOpenShare = true; }
 
     /// Activation: the coin line and the end of spawning.
     void OnEnable() override;

@@ -5,6 +5,7 @@
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "weapons/Gun.h"
 
@@ -45,20 +46,15 @@ void menu::Start() {
 }
 
 void menu::LinkScene() {
-    if (!ws)
-        if (GameObject* g = GameObject::FindWithTag("GameController")) ws = g->GetComponent<WaveSpawner>();
-    if (!pl) pl = Player::InScene();
-    if (!gun && pl) gun = pl->gunMG ? pl->gunMG.get() : pl->GetComponentInChildren<Gun>(true);
-    if (!mon)
-        if (GameObject* g = GameObject::FindWithTag("MoneyController")) mon = g->GetComponent<Money>();
+    if (!ws) ws = RoundContext::controller();
+    if (!pl) pl = RoundContext::player();
+    if (!gun && pl) gun = pl->GetComponentInChildren<Gun>(true);
+    if (!mon) mon = RoundContext::money();
 }
 
 void menu::CheckAndChangeMode() {
     LinkScene();
-    if (ws)
-        ws->playtime = true;
-    else
-        Log::Error("start menu: no round controller (tag \"GameController\"); the round cannot start");
+    if (!ws) Log::Error("start menu: no round controller in the scene; the round cannot start");
     // Sound from the saved settings, the touch set-up and the calibrate button's place arrive
     // with the options and the full start menu.
     Entries e = sm::Load();
@@ -71,10 +67,9 @@ void menu::CheckAndChangeMode() {
     if (pl) pl->gunType = 0;
     if (ObjectPooler* pool = ObjectPooler::SharedInstance.get())
         pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
-    if (e.HighFireRateTut == 0 && e.infinitMode == 0) {
-        if (gun) gun->fireTutListen = true;
-        if (ws) ws->mgTut = true;
-    }
+    // The round controller starts its cycle; with the fire tutorial the gun listens for its hold.
+    if (RoundEvents* events = RoundContext::events())
+        events->playStarted.Raise(e.HighFireRateTut == 0 && e.infinitMode == 0);
     // The army-chicken event's bonus launcher, endless mode's set-up and level 6's warning
     // lights arrive with their systems.
     if (ws) ws->CheckLvlTextType();

@@ -17,8 +17,8 @@ class WaveSpawner;
 /// device checks and layout, the endless-mode switch, keys, leaderboards, the boss start, the
 /// tutorials, the developer buttons) arrives with the full start menu and extends this class.
 ///
-/// Links left unset are looked up: the round controller (tag "GameController"), the player
-/// (Player::InScene), its machine gun, the coin counter (tag "MoneyController").
+/// Links left unset are taken from the round context (the round controller, the player, the coin
+/// counter) and the player's machine gun. PLAY raises the round's `playStarted` event.
 class menu : public Behaviour {
   public:
     /// The machine gun's fire rate and cool-down never start below these (shots/s, heat/s).

@@ -1,5 +1,7 @@
 #include "round/Money.h"
 
+#include "round/RoundContext.h"
+
 #include <algorithm>
 
 #include "persist/sm.h"
@@ -72,6 +74,10 @@ void Money::Fields(Reflect<Money>& r) {
 }
 
 // --- Set-up and the loops ------------------------------------------------------------------------
+
+void Money::Awake() {
+    RoundContext::Join(*this);
+}
 
 void Money::Start() {
     incrament = 5;

@@ -63,6 +63,8 @@ class Money : public Behaviour {
     Ref<AudioSource> coinWhooshSource;            ///< plays the whoosh (volume 0.5)
     Ref<WaveSpawner> wp;  ///< the round controller: its `level` (wave) and `bossMode` are read
 
+    /// Joins the round context.
+    void Awake() override;
     /// The money set-up: count-up state and the round's coins back to 0, the player's progress
     /// read from the save record, the coin-sound loop started (not in boss mode), the bank loaded.
     void Start() override;

@@ -1,8 +1,9 @@
 #include "round/ObjectPooler.h"
 
 #include "platform/core/Log.h"
+#include "round/PooledBullet.h"
+#include "round/RoundContext.h"
 #include "platform/core/SceneLoader.h"
-#include "weapons/pelletScript.h"
 
 namespace pb {
 
@@ -18,6 +19,7 @@ void ObjectPooler::Fields(Reflect<ObjectPooler>& r) {
 
 void ObjectPooler::Awake() {
     SharedInstance = this;
+    RoundContext::Join(*this);
 }
 
 void ObjectPooler::Start() {
@@ -74,12 +76,7 @@ void ObjectPooler::WeaponBullets(bool upgraded, int wep) {
     for (int i = 0; i < count; ++i) {
         GameObject* copy = MakeCopy(entry);
         if (!copy) break;
-        if (auto* pellet = copy->GetComponent<pelletScript>()) {
-            pellet->isMG = wep == 0;
-            pellet->isSN = wep == 1;
-            pellet->isSG = wep == 2;
-            pellet->AssignBullets(upgraded);
-        }
+        if (auto* bullet = copy->GetComponent<PooledBullet>()) bullet->BelongTo(wep, upgraded);
         pooledBullets.emplace_back(copy);
     }
 }

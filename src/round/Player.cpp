@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "enemies/Target.h"
-#include "frontend/PauseScript.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
@@ -12,7 +10,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/device/Handheld.h"
@@ -20,12 +17,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "round/AimInput.h"
+#include "round/HitMarkers.h"
+#include "round/HitReceiver.h"
 #include "round/Money.h"
+#include "round/RoundContext.h"
+#include "round/RoundPause.h"
 #include "round/WaveSpawner.h"
-#include "weapons/Crosshair.h"
-#include "weapons/FirstPersonController.h"
-#include "weapons/Gun.h"
-#include "weapons/GyroControl.h"
+#include "round/Weapon.h"
 
 namespace pb {
 
@@ -120,7 +119,6 @@ void Player::Fields(Reflect<Player>& r) {
         .Field("gunMG", &Player::gunMG)
         .Field("gyro", &Player::gyro)
         .Field("crosshairImage", &Player::crosshairImage)
-        .Field("overheatBar", &Player::overheatBar)
         .Method("PlayPunch", &Player::PlayPunch)
         .Method("FirePress", &Player::FirePress)
         .Method("FireRelease", &Player::FireRelease)
@@ -134,13 +132,6 @@ void Player::Fields(Reflect<Player>& r) {
         .Method("WipeBoard", &Player::WipeBoard)
         .Method("PlayerShowGameStuffAgain", &Player::PlayerShowGameStuffAgain)
         .Method("DoDeadStuff", &Player::DoDeadStuff);
-}
-
-Player* Player::InScene() {
-    for (const char* tag : {"MainCamera", "Player"})
-        if (GameObject* g = GameObject::FindWithTag(tag))
-            if (Player* p = g->GetComponentInChildren<Player>(true)) return p;
-    return nullptr;
 }
 
 BoxCollider* Player::triggerVolume() const {
@@ -157,6 +148,7 @@ bool Player::countdownRunning() const {
 
 void Player::Awake() {
     aliveCountE1 = aliveCountE2 = aliveCountE3 = aliveCountE4 = 0;
+    RoundContext::Join(*this);
 }
 
 void Player::Start() {
@@ -175,16 +167,13 @@ void Player::Start() {
 }
 
 void Player::LinkScene() {
-    if (!ws)
-        if (GameObject* g = GameObject::FindWithTag("GameController")) ws = g->GetComponent<WaveSpawner>();
-    if (!mon)
-        if (GameObject* g = GameObject::FindWithTag("MoneyController")) mon = g->GetComponent<Money>();
-    if (!gunMG) gunMG = GetComponentInChildren<Gun>(true);
-    if (!gyro) gyro = GetComponentInParent<GyroControl>();
+    if (!ws) ws = RoundContext::controller();
+    if (!mon) mon = RoundContext::money();
+    if (!gunMG) gunMG = WeaponOfNumber(0);
+    if (!gyro) gyro = AimOfKind(static_cast<int>(AimInput::Kind::Gyroscope));
     if (!dm && ws) dm = ws->deathMenuObj;
-    if (!ws)
-        Log::Warning("Player: no round controller (tag \"GameController\"); the win sequence is not held");
-    if (!mon) Log::Warning("Player: no coin counter (tag \"MoneyController\"); a lost round banks nothing");
+    if (!ws) Log::Warning("Player: no round controller in the scene; the win sequence is not held");
+    if (!mon) Log::Warning("Player: no coin counter in the scene; a lost round banks nothing");
 }
 
 void Player::WireFireButton() {
@@ -207,7 +196,7 @@ void Player::Update() {
     // Mend: a hit while the machine-gun tutorial listens leaves `cantHit` set when its 3 s are up
     // (the tutorial clears it). When the tutorial ends through the gun's own 0.5 s hold, nothing
     // would: so once listening stops and no invincibility timer runs, the player is hittable again.
-    const bool listening = gunMG && gunMG->fireTutListen;
+    const bool listening = gunMG && gunMG->ListensForTutorial();
     if (wasTutListening_ && !listening && cantHit && !dead && !invincibilityRunning()) cantHit = false;
     wasTutListening_ = listening;
 }
@@ -236,7 +225,7 @@ void Player::OnTriggerEnter(Collider& other) {
     if (tag == "Enemy" || tag == "E1Head") {
         // A running chicken: it dies at once, hit or not.
         PlayHitSound();
-        KillTouching(touched, "Target");
+        KillTouching(touched);
         if (!Strike()) return;
         if (strikes == maxHealth)
             LastStrike(true);
@@ -247,8 +236,7 @@ void Player::OnTriggerEnter(Collider& other) {
     const bool jumper = tag == "Enemy2", big = tag == "Enemy4";
     if (!jumper && !big && tag != "BossLaser" && tag != "BeakHitBox") return;
     PlayHitSound();
-    if (jumper) KillTouching(touched, "TargetE2");
-    if (big) KillTouching(touched, "TargetE4");
+    if (jumper || big) KillTouching(touched);
     if (Strike() && Flash) Flash->SetTrigger("FlashTrig");
     // `dead`: a second collider of the same enemy in the same physics step must not start a
     // second death (the trigger volume is already off, but the step's callbacks are collected).
@@ -265,12 +253,9 @@ bool Player::Strike() {
     return true;
 }
 
-void Player::KillTouching(GameObject& touched, const char* targetType) {
+void Player::KillTouching(GameObject& touched) {
     // The hit target sits on the enemy's root; the collider may be a part below it (the head).
-    // It is reached by its registered name and the reflected QuickDie of its own type, so the
-    // kinds that arrive later plug in unchanged.
-    if (Component* c = ReflectedCall::FindInParents(&touched, targetType))
-        ReflectedCall::Call(c, "QuickDie", {Value{true}});
+    if (HitReceiver* target = touched.GetComponentInParent<HitReceiver>()) target->QuickDie(true);
 }
 
 void Player::PlayHitSound() {
@@ -283,7 +268,7 @@ Sequence Player::HitInvincibility() {
     co_await Wait(kHitInvincibleSeconds);
     SetCrossFlash(false);
     // While the machine-gun tutorial listens it stays set; the tutorial clears it (see Update).
-    if (!(gunMG && gunMG->fireTutListen)) cantHit = false;
+    if (!(gunMG && gunMG->ListensForTutorial())) cantHit = false;
 }
 
 void Player::SetCrossFlash(bool on) {
@@ -293,7 +278,7 @@ void Player::SetCrossFlash(bool on) {
 // --- Death ------------------------------------------------------------------------------------------
 
 void Player::LastStrike(bool revive) {
-    if (!revived && ws) ws->delayFinalHealth = true;
+    if (RoundEvents* events = RoundContext::events()) events->playerDied.Raise(!revived);
     if (revive) {
         DoDeadStuff();
         return;
@@ -439,7 +424,7 @@ void Player::WipeBoard() {
 }
 
 void Player::PlayerShowGameStuffAgain() {
-    if (ws) ws->delayFinalHealth = false;
+    if (RoundEvents* events = RoundContext::events()) events->playerRevived.Raise();
     EnableDisableWeps(true, false);
     playerAliveNot = false;
     // The army-chicken event's bonus check and indicators arrive with that event.
@@ -487,7 +472,14 @@ Sequence Player::ReviveInvincibility() {
 
 void Player::SetTouchLook(bool on) {
     // Touch aiming's look controller sits on the camera (this object) or above it.
-    if (auto* look = GetComponentInParent<FirstPersonController>()) look->SetEnabled(on);
+    if (AimInput* look = AimOfKind(static_cast<int>(AimInput::Kind::Touch))) look->SetEnabled(on);
+}
+
+AimInput* Player::AimOfKind(int kind) const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (AimInput* aim : t->gameObject().GetComponents<AimInput>())
+            if (static_cast<int>(aim->AimKind()) == kind) return aim;
+    return nullptr;
 }
 
 // --- Weapons ----------------------------------------------------------------------------------------
@@ -498,31 +490,41 @@ void Player::LogUnbuiltWeapon(int weapon) {
     Log::Info("Player: weapon " + std::to_string(weapon) + " is not built yet; the machine gun is used");
 }
 
+Weapon* Player::WeaponOfNumber(int number) const {
+    if (Weapon* mg = gunMG.get(); mg && mg->WeaponNumber() == number) return mg;
+    for (Weapon* w : GetComponentsInChildren<Weapon>(true))
+        if (w->WeaponNumber() == number) return w;
+    return nullptr;
+}
+
+Weapon* Player::WeaponInHand() {
+    if (Weapon* w = WeaponOfNumber(gunType)) return w;
+    // The weapons not built yet fire the machine gun.
+    LogUnbuiltWeapon(gunType);
+    return gunMG.get();
+}
+
 void Player::FirePress() {
     if (dead) return;
-    if (gunType != 0) LogUnbuiltWeapon(gunType);
-    // Sniper rifle (1), shotgun (2) and launcher (3) arrive later; until then the machine gun fires.
-    if (gunMG) gunMG->OnPointerDownDupe();
+    if (Weapon* w = WeaponInHand()) w->FirePress();
 }
 
 void Player::FireRelease() {
-    if (gunType != 0) LogUnbuiltWeapon(gunType);
-    if (gunMG) gunMG->OnPointerUpDupe();
+    if (Weapon* w = WeaponInHand()) w->FireRelease();
 }
 
 void Player::ResetAfterPause() {
     // The sniper rifle's scope reset arrives with the rifle.
-    if (gunMG) gunMG->OnPointerUpDupe();
+    if (Weapon* w = WeaponInHand()) w->FireRelease();
 }
 
 void Player::EnableDisableWeps(bool on, bool turnOthersOff) {
-    // The rifle's scope and slow-motion buttons and the shotgun's double-shot button arrive with
-    // those weapons; the machine gun has its heat bar.
-    if (gunType == 3) {
-        if (turnOthersOff) Show(overheatBar, false);
-        return;
-    }
-    Show(overheatBar, on);
+    // The grenade launcher has no controls of its own: with `turnOthersOff` it hides the others'.
+    Weapon* inHand = WeaponOfNumber(gunType);
+    if (turnOthersOff)
+        for (Weapon* w : GetComponentsInChildren<Weapon>(true))
+            if (w != inHand) w->ShowControls(false);
+    if (inHand) inHand->ShowControls(on);
 }
 
 void Player::SetWeapon() {

@@ -13,15 +13,15 @@ namespace pb {
 class Animator;
 class AudioClip;
 class AudioSource;
+class AimInput;
 class BoxCollider;
-class Crosshair;
-class Gun;
-class GyroControl;
+class HitMarkers;
 class Image;
 class Money;
-class PauseScript;
+class RoundPause;
 class Text;
 class WaveSpawner;
+class Weapon;
 
 /// The player at the firing spot: health (hits), what happens when an enemy arrives, the hit
 /// invincibility, death with its single revive offer, and the fire button's routing to the
@@ -30,9 +30,13 @@ class WaveSpawner;
 /// Sits on the camera of the player's rig ("Main Camera", tagged "MainCamera") together with its
 /// trigger volume `col` (a BoxCollider on the same object): an enemy entering the volume costs one
 /// hit. The fall at death turns and lowers this object, so the view (and the gun under it) falls.
-/// Links left unset in the scene are looked up at the first frame: the round controller (tag
-/// "GameController"), the coin counter (tag "MoneyController"), the machine gun below this object,
-/// the gyroscope aiming on this object and the end-of-round screen the round controller names.
+/// Links left unset in the scene are looked up at the first frame: the round controller and the
+/// coin counter from the round context, the machine gun below this object, the gyroscope aiming
+/// on this object or above it and the end-of-round screen the round controller names.
+///
+/// The fire button goes to the weapon in hand: the Weapon below this object whose number is
+/// `gunType` (an unbuilt weapon's number plays the machine gun). The player raises the round
+/// events `playerDied` and `playerRevived`.
 ///
 /// Timing: the hit invincibility (3 s), the revive invincibility (4 s) and the 1.5 s before the
 /// end-of-round screen run in game time; the revive countdown runs in real time, because the game
@@ -105,12 +109,11 @@ class Player : public Behaviour {
     Ref<GameObject> deadDownTarget;   ///< where the view falls to at death
     Ref<WaveSpawner> ws;              ///< round controller (`delayFinalHealth`)
     Ref<Money> mon;                   ///< coin counter (banks the round)
-    Ref<PauseScript> ps;              ///< pause controls (freeze during the revive offer)
-    Ref<Crosshair> cross;             ///< the crosshair with its hit markers
-    Ref<Gun> gunMG;                   ///< the machine gun
-    Ref<GyroControl> gyro;            ///< gyroscope aiming (switched off at death)
+    Ref<RoundPause> ps;               ///< pause controls (freeze during the revive offer)
+    Ref<HitMarkers> cross;            ///< the crosshair with its hit markers
+    Ref<Weapon> gunMG;                ///< the machine gun
+    Ref<AimInput> gyro;               ///< gyroscope aiming (switched off at death)
     Ref<Image> crosshairImage;        ///< the crosshair image (off while dead)
-    Ref<GameObject> overheatBar;      ///< the machine gun's heat bar (hidden while dead)
 
     void Awake() override;
     /// Set-up: the trigger volume, health from the record, the extra health marks, the aim point's
@@ -123,7 +126,7 @@ class Player : public Behaviour {
 
     /// Kill sound of every enemy death: punch and ding at volume 0.7.
     void PlayPunch();
-    /// The fire button's press and release, routed by `gunType` (a press while dead does nothing).
+    /// The fire button's press and release, to the weapon in hand (a press while dead does nothing).
     void FirePress();
     void FireRelease();
     /// On resume from the pause menu: the machine gun's button is released.
@@ -132,7 +135,8 @@ class Player : public Behaviour {
     void UpdateHealth();
     /// Shows the weapon in hand (every weapon is the machine gun until the others exist).
     void SetWeapon();
-    /// Shows or hides the controls of the weapon in hand (the machine gun's heat bar).
+    /// Shows or hides the controls of the weapon in hand; `turnOthersOff` hides every other
+    /// weapon's controls too.
     void EnableDisableWeps(bool on, bool turnOthersOff);
     /// `revive` true: the death starts; false: the round is lost (banked, end-of-round screen).
     void LastStrike(bool revive);
@@ -156,9 +160,11 @@ class Player : public Behaviour {
     /// Whether the revive countdown is running.
     bool countdownRunning() const;
 
-    /// The scene's player: on the object tagged "MainCamera" (or below it), else on the object
-    /// tagged "Player" (or below it); nullptr when there is none.
-    static Player* InScene();
+    /// The weapon numbered `number` below this object (active or not); nullptr when not built.
+    Weapon* WeaponOfNumber(int number) const;
+    /// The weapon the fire button drives: WeaponOfNumber(gunType), else the machine gun (the
+    /// first use of an unbuilt number is logged once).
+    Weapon* WeaponInHand();
 
     static void Fields(Reflect<Player>& r);
 
@@ -166,11 +172,12 @@ class Player : public Behaviour {
     void LinkScene();
     void WireFireButton();
     bool Strike();
-    void KillTouching(GameObject& touched, const char* targetType);
+    void KillTouching(GameObject& touched);
     void PlayHitSound();
     void RefreshHealthMarks();
     void SetCrossFlash(bool on);
     void SetTouchLook(bool on);
+    AimInput* AimOfKind(int kind) const;
     void ChickSoundBack();
     void LogUnbuiltWeapon(int weapon);
     Sequence HitInvincibility();

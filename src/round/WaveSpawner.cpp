@@ -1,5 +1,7 @@
 #include "round/WaveSpawner.h"
 
+#include "round/RoundContext.h"
+
 #include <algorithm>
 
 #include "frontend/deathMenu.h"
@@ -214,6 +216,8 @@ int WaveSpawner::TargetWaves() const {
 // --- 1. On creation ----------------------------------------------------------------------------
 
 void WaveSpawner::Awake() {
+    RoundContext::Join(*this);
+    ListenToTheRound();
     const Entries e = sm::Load();
     selectLevel = e.SelectLevel;
     lvlnum = e.lvlnum;
@@ -249,6 +253,24 @@ void WaveSpawner::Awake() {
         chungLvl789 = 9;
         chungsAllowed = 2;
     }
+}
+
+void WaveSpawner::ListenToTheRound() {
+    RoundEvents* events = RoundContext::events();
+    if (!events) return;
+    events->playStarted.Listen(*this, [this](bool fireTutorial) {
+        playtime = true;
+        if (fireTutorial) mgTut = true;
+    });
+    events->fireTutorialDone.Listen(*this, [this] {
+        mgTut = false;
+        waveCountdown = 3;
+    });
+    // The win sequence waits while a fallen player may still be revived.
+    events->playerDied.Listen(*this, [this](bool reviveUnused) {
+        if (reviveUnused) delayFinalHealth = true;
+    });
+    events->playerRevived.Listen(*this, [this] { delayFinalHealth = false; });
 }
 
 void WaveSpawner::ChangeThingsToInfinitMode() {

@@ -102,6 +102,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void Update() override;
 
     // --- Operations -----------------------------------------------------------------------------
+    /// Listens to the round's events (PLAY, the fire tutorial's end, the player's death and revive).
+    void ListenToTheRound();
     /// Finds the scene's points and props by tag (first frame).
     void AssignElements();
     /// The per-level configuration (first frame, after AssignElements).

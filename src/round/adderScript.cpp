@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "round/Money.h"
+#include "round/RoundContext.h"
 
 namespace pb {
 
@@ -13,9 +14,7 @@ void adderScript::Fields(Reflect<adderScript>& r) {
 void adderScript::Awake() {
     if (mon) return;
     mon = GetComponentInParent<Money>();
-    if (!mon)
-        if (GameObject* tagged = GameObject::FindWithTag("MoneyController"))
-            mon = tagged->GetComponent<Money>();
+    if (!mon) mon = RoundContext::money();
 }
 
 void adderScript::sendToMon() {

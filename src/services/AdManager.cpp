@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 
 namespace pb {
 
@@ -20,7 +21,7 @@ void AdManager::Awake() {
 }
 
 Player* AdManager::FindPlayer() {
-    if (!pl) pl = Player::InScene();
+    if (!pl) pl = RoundContext::player();
     return pl.get();
 }
 

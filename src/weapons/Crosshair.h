@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "round/HitMarkers.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 
@@ -17,7 +18,7 @@ namespace pb {
 /// hits a marker goes off 0.2 s after the earliest running timer began and comes back on with
 /// the next hit.
 /// CONTRACT: the public operations below are used by other systems; keep their signatures.
-class Crosshair : public Behaviour {
+class Crosshair : public HitMarkers {
   public:
     /// How long a hit marker stays on, seconds of game time.
     static constexpr float kMarkerSeconds = 0.2f;
@@ -46,9 +47,9 @@ class Crosshair : public Behaviour {
     /// SetCrosshair for a given weapon number.
     void SetCrosshairFor(int weapon);
     /// Red hit marker for 0.2 s (every weapon on a damaging hit).
-    void HitRedIndicator();
+    void HitRedIndicator() override;
     /// Freeze-hit sound and the blue marker for 0.2 s (enemies being frozen).
-    void HitBlueIndicator();
+    void HitBlueIndicator() override;
     /// Plays a random clip of `freezeHitArray` on `audSourceFreezeHit` and remembers it in `freezeHit`.
     void IceFreezeHitSound();
 

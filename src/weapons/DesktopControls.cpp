@@ -6,6 +6,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "weapons/GyroControl.h"
 #include "weapons/SceneSearch.h"
@@ -24,10 +25,10 @@ bool Shown(const Ref<GameObject>& button) {
 }  // namespace
 
 void DesktopControls::Start() {
-    if (!player) player = FindInScene<Player>();
+    if (!player) player = RoundContext::player();
     if (!calibrate) calibrate = FindInScene<calibrateButtonScript>();
     if (!gyro) gyro = FindInScene<GyroControl>();
-    if (!round) round = FindInScene<WaveSpawner>();
+    if (!round) round = RoundContext::controller();
     if (!player)
         Log::Warning("DesktopControls on " + gameObject()->Path() + ": no Player; the Fire keys do nothing");
 }

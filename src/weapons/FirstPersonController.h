@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "round/AimInput.h"
 #include "platform/core/Ref.h"
 #include "weapons/MouseLook.h"
 
@@ -12,8 +13,9 @@ class Camera;
 /// of the camera that may turn (never on the rig that holds the chickens' aim point); touchControl on the
 /// same object feeds the drag. Enabled in touch aiming only (AimMode, the options). Looks in LateUpdate,
 /// after the touch field has measured the frame's drag.
-class FirstPersonController : public Behaviour {
+class FirstPersonController : public AimInput {
   public:
+    Kind AimKind() const override { return Kind::Touch; }
     MouseLook m_MouseLook;  ///< the look and its tuning (the scene may set the tuning fields)
     Ref<Camera> m_Camera;   ///< the main camera (taken when the controller starts)
     float m_YRotation = 0;  ///< not used

@@ -13,6 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "round/ObjectPooler.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "weapons/CameraShaker.h"
 #include "weapons/Crosshair.h"
@@ -69,6 +70,18 @@ void Gun::Fields(Reflect<Gun>& r) {
         .Method("Shoot", &Gun::Shoot);
 }
 
+void Gun::Awake() {
+    RoundEvents* events = RoundContext::events();
+    if (!events) return;
+    events->playStarted.Listen(*this, [this](bool fireTutorial) {
+        if (fireTutorial) fireTutListen = true;
+    });
+    events->fireTutorialScreen.Listen(*this, [this](bool open) {
+        if (open) fireTutListen = false;
+        inTut = open;
+    });
+}
+
 void Gun::Start() {
     if (!fpsCam) fpsCam = GetComponentInParent<Camera>();
     if (!fpsCam) Log::Error(gameObject()->Path() + ": Gun has no camera (fpsCam); its shots hit nothing");
@@ -107,6 +120,22 @@ void Gun::ChangeGunToInfinitMode() {
     damageE2 = 20;
 }
 
+void Gun::FirePress() {
+    OnPointerDownDupe();
+}
+
+void Gun::FireRelease() {
+    OnPointerUpDupe();
+}
+
+void Gun::ShowControls(bool on) {
+    if (OverheatBar* bar = o.get()) bar->gameObject()->SetActive(on);
+}
+
+void Gun::ChangeToInfiniteMode() {
+    ChangeGunToInfinitMode();
+}
+
 void Gun::OnPointerDownDupe() {
     buttonPressed = true;
     if (!UpgradedWeapon) return;
@@ -133,13 +162,12 @@ void Gun::Update() {
         }
         tutFireTimer += Time::deltaTime();
         if (tutFireTimer >= kTutorialHold) {
-            if (WaveSpawner* round = wp.get()) {
-                round->mgTut = false;
-                round->waveCountdown = 3;
-            } else {
+            RoundEvents* events = RoundContext::events();
+            if (events && events->fireTutorialDone.listenerCount() > 0)
+                events->fireTutorialDone.Raise();
+            else
                 Log::Warning(gameObject()->Path() +
-                             ": Gun finished the fire tutorial without a round controller (wp)");
-            }
+                             ": Gun finished the fire tutorial without a round controller");
             Entries e = sm::Load();
             e.HighFireRateTut = 1;
             sm::Save(e);

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "round/Weapon.h"
 #include "weapons/HitRouting.h"
 
 namespace pb {
@@ -28,7 +29,7 @@ struct RaycastHit;
 /// in which the game time has reached `nextTimeToFire`, which each shot or click sets to
 /// now + 1 / `fireRate`.
 /// CONTRACT: the public operations and fields below are used by other systems; keep them.
-class Gun : public Behaviour {
+class Gun : public Weapon {
   public:
     /// Hold length that finishes the fire tutorial, seconds of game time.
     static constexpr float kTutorialHold = 0.5f;
@@ -71,10 +72,12 @@ class Gun : public Behaviour {
     bool buttonPressed = false;        ///< the fire button is held
     bool fireTutListen = false;        ///< the fire tutorial waits for a 0.5 s hold
     float tutFireTimer = 0;            ///< length of the current hold while listening, seconds
-    Ref<WaveSpawner> wp;               ///< the round controller
+    Ref<WaveSpawner> wp;               ///< the round controller (told of the tutorial by event)
     bool inTut = false;                ///< the tutorial screen is open: shots add no heat
 
     /// LoadSceneStart, then `freezeDetect` gains layers 2 and 22.
+    /// Listens to the round: PLAY with the fire tutorial, the tutorial screen.
+    void Awake() override;
     void Start() override;
     /// The fire tutorial's hold, then the firing loop.
     void Update() override;
@@ -95,6 +98,18 @@ class Gun : public Behaviour {
     void UpdateFireRate();
     /// The endless-mode damages (35, 30, 30, 15, 20 for hat, body, head, B, type 2).
     void ChangeGunToInfinitMode();
+
+    // --- The weapon in hand (number 0) ----------------------------------------------------------
+    int WeaponNumber() const override { return 0; }
+    /// OnPointerDownDupe / OnPointerUpDupe.
+    void FirePress() override;
+    void FireRelease() override;
+    /// Shows or hides the heat bar (`o`'s object).
+    void ShowControls(bool on) override;
+    /// ChangeGunToInfinitMode.
+    void ChangeToInfiniteMode() override;
+    /// `fireTutListen`.
+    bool ListensForTutorial() const override { return fireTutListen; }
     /// One shot now: sound, muzzle flash, shake, heat, then the ray with its impact and damage.
     /// The firing loop calls it while the button is held and the gun is not overheated.
     void Shoot();

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Behaviour.h"
+#include "round/AimInput.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -17,8 +18,9 @@ class GameObject;
 /// death and revive). Angles are degrees; yaw and pitch read back from a rotation are its Euler y and x in
 /// 0..360. Creates one scene object "GyroRaw" when it starts (the raw attitude, calibrated).
 /// CONTRACT: the public operations below are used by other systems; keep their signatures.
-class GyroControl : public Behaviour {
+class GyroControl : public AimInput {
   public:
+    Kind AimKind() const override { return Kind::Gyroscope; }
     float _initialYAngle = 0;           ///< the yaw a calibration turns the view to
     float _initialXAngle = 0;           ///< pitch base of the calibration (nothing sets it)
     float _initialYAngleOriginal = 0;   ///< the camera's yaw when the object was created

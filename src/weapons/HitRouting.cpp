@@ -1,9 +1,7 @@
 #include "weapons/HitRouting.h"
 
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
@@ -14,64 +12,46 @@ namespace {
 using A = HitRouting::Amount;
 using S = HitRouting::Sound;
 using R = HitRouting::ColliderRule;
+using Z = HitZone;
 }  // namespace
 
 const std::vector<HitRouting::Route>& HitRouting::Table() {
-    // body tag, collider rule, collider tags, receiver, on ancestors too, operation, amount, eye, sound
+    // body tag, collider rule, collider tags, receiver, on ancestors too, amount, zone, sound
     static const std::vector<Route> table = {
-        {"Enemy", R::OneOf, {"E1Head", nullptr}, "Target", false, "TakeDamage", A::Head, -1, S::Flesh},
-        {"Enemy", R::NoneOf, {"E1Head", nullptr}, "Target", false, "TakeDamage", A::Body, -1, S::Flesh},
-        {"Enemy2", R::OneOf, {"E1Head", nullptr}, "TargetE2", false, "TakeDamage2", A::Head, -1, S::Flesh},
-        {"Enemy2", R::NoneOf, {"E1Head", nullptr}, "TargetE2", false, "TakeDamage2", A::E2Body, -1, S::Flesh},
-        {"Enemy3",
-         R::OneOf,
-         {"Enemy3", nullptr},
-         "Enemy3Controller",
-         false,
-         "TakeDamage3",
-         A::Head,
-         -1,
-         S::Flesh},
-        {"Enemy4", R::OneOf, {"Enemy4", "E2Head"}, "TargetE4", false, "TakeDamage4", A::Head, -1, S::Flesh},
+        {"Enemy", R::OneOf, {"E1Head", nullptr}, "Target", false, A::Head, Z::Head, S::Flesh},
+        {"Enemy", R::NoneOf, {"E1Head", nullptr}, "Target", false, A::Body, Z::Body, S::Flesh},
+        {"Enemy2", R::OneOf, {"E1Head", nullptr}, "TargetE2", false, A::Head, Z::Head, S::Flesh},
+        {"Enemy2", R::NoneOf, {"E1Head", nullptr}, "TargetE2", false, A::E2Body, Z::Body, S::Flesh},
+        {"Enemy3", R::OneOf, {"Enemy3", nullptr}, "Enemy3Controller", false, A::Head, Z::Body, S::Flesh},
+        {"Enemy4", R::OneOf, {"Enemy4", "E2Head"}, "TargetE4", false, A::Head, Z::Body, S::Flesh},
         {"BossHitBox",
          R::OneOf,
          {"BossHitBox", nullptr},
          "EnemyBossController",
          true,
-         "TakeDamageBoss",
          A::Boss,
-         0,
+         Z::Body,
          S::Flesh},
         {"BossEyeHitBoxL",
          R::Any,
          {nullptr, nullptr},
          "EnemyBossController",
          true,
-         "TakeDamageBoss",
          A::Boss,
-         1,
+         Z::LeftEye,
          S::Flesh},
         {"BossEyeHitBoxR",
          R::Any,
          {nullptr, nullptr},
          "EnemyBossController",
          true,
-         "TakeDamageBoss",
          A::Boss,
-         2,
+         Z::RightEye,
          S::Flesh},
-        {"tnt", R::Any, {nullptr, nullptr}, "tntScript", true, "TakeDamageTnt", A::Heavy, -1, S::Electric},
-        {"EnemyB", R::Any, {nullptr, nullptr}, "TargetB", false, "TakeDamageB", A::Heavy, -1, S::Flesh},
-        {"army",
-         R::Any,
-         {nullptr, nullptr},
-         "armyBarrelChick",
-         false,
-         "TakeDamageArmy",
-         A::Heavy,
-         -1,
-         S::Flesh},
-        {"BigHitbox", R::Any, {nullptr, nullptr}, "TargetHat", false, "TakeDamageHat", A::Hat, -1, S::Flesh},
+        {"tnt", R::Any, {nullptr, nullptr}, "tntScript", true, A::Heavy, Z::Body, S::Electric},
+        {"EnemyB", R::Any, {nullptr, nullptr}, "TargetB", false, A::Heavy, Z::Body, S::Flesh},
+        {"army", R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Heavy, Z::Body, S::Flesh},
+        {"BigHitbox", R::Any, {nullptr, nullptr}, "TargetHat", false, A::Hat, Z::Body, S::Flesh},
     };
     return table;
 }
@@ -119,29 +99,22 @@ HitRouting::Result HitRouting::Apply(GameObject& body, GameObject& collider, con
     Result result;
     for (const Route& row : Table()) {
         if (!Matches(row, body.tag, collider.tag)) continue;
-        if (!Call(row, body, damages.Of(row.amount))) continue;
+        if (!Deal(row, body, damages.Of(row.amount))) continue;
         if (result.count < static_cast<int>(result.sounds.size())) result.sounds[result.count] = row.sound;
         ++result.count;
     }
     return result;
 }
 
-bool HitRouting::Call(const Route& row, GameObject& body, float amount) {
-    Component* receiver = row.searchAncestors ? ReflectedCall::FindInParents(&body, row.receiver)
-                                              : ReflectedCall::Find(&body, row.receiver);
+bool HitRouting::Deal(const Route& row, GameObject& body, float amount) {
+    HitReceiver* receiver =
+        row.searchAncestors ? body.GetComponentInParent<HitReceiver>() : body.GetComponent<HitReceiver>();
     if (!receiver) {
         Fault(body, std::string("is tagged \"") + row.bodyTag + "\" but has no " + row.receiver +
                         (row.searchAncestors ? " (on it or above it)" : "") + "; the hit deals no damage");
         return false;
     }
-    const bool called = row.eye >= 0
-                            ? ReflectedCall::Call(receiver, row.operation, {Value(amount), Value(row.eye)})
-                            : ReflectedCall::Call(receiver, row.operation, {Value(amount)});
-    if (!called) {
-        Fault(body, std::string("has a ") + row.receiver + " without a callable " + row.operation + "(" +
-                        (row.eye >= 0 ? "float, int" : "float") + "); the hit deals no damage");
-        return false;
-    }
+    receiver->TakeHit(amount, row.zone);
     return true;
 }
 

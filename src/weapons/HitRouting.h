@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/ObjectId.h"
+#include "round/HitReceiver.h"
 
 namespace pb {
 
@@ -14,12 +15,13 @@ class GameObject;
 struct RaycastHit;
 
 /// Where a ray weapon's hit goes: the one table that turns the two tags of a hit (the tag of the
-/// struck body and the tag of the struck collider's own object) into a damage call on the hit
-/// target. The machine gun uses it now; the shotgun and the sniper rifle use the same table.
+/// struck body and the tag of the struck collider's own object) into a damage amount and a hit
+/// zone for the hit target. The machine gun uses it now; the shotgun and the sniper rifle use the
+/// same table.
 ///
-/// Receivers are reached by their registered component name and their reflected damage method
-/// (the same way the console's `call` works), so target kinds that are added later plug in
-/// without changes here. Tag comparisons are plain string equality. Runs on the game thread.
+/// Every row ends in the target's HitReceiver (on the body, or on the body or above it where the
+/// row says so), whatever the kind: each kind forwards to its own damage method. Tag comparisons
+/// are plain string equality. Runs on the game thread.
 class HitRouting {
   public:
     /// Which of the weapon's damage numbers a row deals.
@@ -48,11 +50,10 @@ class HitRouting {
         const char* bodyTag;
         ColliderRule rule;
         std::array<const char*, 2> colliderTags;  ///< unused slots are nullptr
-        const char* receiver;                     ///< registered component name
+        const char* receiver;                     ///< the kind's hit target (named in scene-fault messages)
         bool searchAncestors;                     ///< look on the body and then its parents
-        const char* operation;                    ///< reflected method taking the amount (and the eye)
         Amount amount;
-        int eye;  ///< second argument of the boss's damage call (0 body, 1 left eye, 2 right eye); -1: none
+        HitZone zone;
         Sound sound;
     };
 
@@ -84,7 +85,7 @@ class HitRouting {
 
     /// Routes one hit: `body` is the object of the physics body that owns the struck collider
     /// (the collider's own object when it has none), `collider` the struck collider's own object.
-    /// Every matching row whose receiver is found calls its damage operation. A matching row
+    /// Every matching row whose HitReceiver is found deals its amount at its zone. A matching row
     /// without its receiver (a scene fault) is logged once per object and deals nothing.
     Result Apply(GameObject& body, GameObject& collider, const Damages& damages);
     /// Apply for a ray hit (no collider: nothing happens).
@@ -94,7 +95,7 @@ class HitRouting {
     static GameObject* BodyOf(const RaycastHit& hit);
 
   private:
-    bool Call(const Route& row, GameObject& body, float amount);
+    bool Deal(const Route& row, GameObject& body, float amount);
     void Fault(const GameObject& body, const std::string& message);
 
     std::unordered_set<std::uint64_t> reported_;  ///< objects already logged as scene faults

@@ -34,6 +34,13 @@ ParticleSystem* pelletScript::MakeEffect(const AssetRef<Template>& effect) {
     return copy->GetComponentInChildren<ParticleSystem>(true);
 }
 
+void pelletScript::BelongTo(int weapon, bool isUpgraded) {
+    isMG = weapon == 0;
+    isSN = weapon == 1;
+    isSG = weapon == 2;
+    AssignBullets(isUpgraded);
+}
+
 void pelletScript::AssignBullets(bool isUpgraded) {
     upgraded = isUpgraded;
     if (isMG || isSG) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
+#include "round/PooledBullet.h"
 #include "platform/core/Template.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -22,7 +23,7 @@ class Collider;
 /// Effects are made once per copy, in AssignBullets, and reused; an effect plays every particle
 /// system of its object tree. Shotgun copies also get a kinematic body there, which the physics
 /// world needs before two triggers report each other.
-class pelletScript : public Behaviour {
+class pelletScript : public PooledBullet {
   public:
     /// Seconds a machine-gun or sniper impact lives.
     static constexpr float kLifeSeconds = 1.1f;
@@ -52,6 +53,8 @@ class pelletScript : public Behaviour {
     /// surface normal once the copy is placed).
     void AssignBullets(bool isUpgraded);
 
+    /// The pool's hand-over: the weapon flags (`isMG`, `isSN`, `isSG`), then AssignBullets.
+    void BelongTo(int weapon, bool isUpgraded) override;
     /// Starts the copy's life (see the class comment), once AssignBullets has run.
     void OnEnable() override;
     /// Clears `powered`.

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "round/Money.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "support/TestWorld.h"
 
@@ -76,7 +77,7 @@ TEST(EndPanelRound, ALostRoundOnTheDemoSceneEndsOnThePanelAndPlayAgainReloads) {
     ASSERT_EQ(run("click PlayButton").value("ok", false), true);
     EXPECT_EQ(run("get /StartMenu GameObject.active")["value"], false);
 
-    Player* player = Player::InScene();
+    Player* player = RoundContext::player();
     ASSERT_NE(player, nullptr);
     Money::roundMoney = 1234;
     player->strikes = player->maxHealth - 1;
@@ -96,7 +97,7 @@ TEST(EndPanelRound, ALostRoundOnTheDemoSceneEndsOnThePanelAndPlayAgainReloads) {
 
     ASSERT_EQ(run("click ReplayButton").value("ok", false), true);
     run("frames 2");
-    Player* fresh = Player::InScene();
+    Player* fresh = RoundContext::player();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, player);
     EXPECT_EQ(fresh->strikes, 0);

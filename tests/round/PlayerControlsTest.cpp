@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayerFixture.h"
+#include "weapons/OverheatBar.h"
 #include "app/GameSetup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/AutomationConsole.h"
@@ -124,7 +125,7 @@ TEST(PlayerSounds, TheRigsClipsLoadAudibleAndUnclipped) {
 
 TEST_F(PlayerControlsTest, TheHeatBarHidesWhileDeadAndReturnsWithTheRevive) {
     GameObject* bar = GameObject::Create("HeatBar");
-    player->overheatBar = bar;
+    gun->o = bar->AddComponent<OverheatBar>();
     DieAndWaitForOffer();
     EXPECT_FALSE(bar->activeSelf());
     player->revived = true;

@@ -27,51 +27,34 @@
 
 namespace pb::test {
 
-/// A running chicken's hit target that only counts QuickDie (found by the player as "Target").
+/// A running chicken's hit target that only counts QuickDie.
 class TargetSpy : public Target {
   public:
     int quickDies = 0;
     bool lastCount = false;
-    void QuickDie(bool count) {
+    void QuickDie(bool count) override {
         ++quickDies;
         lastCount = count;
     }
     static void Fields(Reflect<TargetSpy>& r) { r.Base<Target>().Method("QuickDie", &TargetSpy::QuickDie); }
 };
 
-/// Stands in for the hit targets of the kinds built later, reached by name.
-class QuickDieCounter : public Behaviour {
+/// Stands in for the hit targets of the kinds built later (jumping and big chickens).
+class QuickDieCounter : public HitReceiver {
   public:
     int quickDies = 0;
     bool lastCount = false;
-    void QuickDie(bool count) {
+    void TakeHit(float, HitZone) override {}
+    void QuickDie(bool count) override {
         ++quickDies;
         lastCount = count;
     }
-    static void Fields(Reflect<QuickDieCounter>& r) { r.Method("QuickDie", &QuickDieCounter::QuickDie); }
 };
-class TargetE2Double : public QuickDieCounter {
-  public:
-    static void Fields(Reflect<TargetE2Double>& r) { r.Base<QuickDieCounter>(); }
-};
-class TargetE4Double : public QuickDieCounter {
-  public:
-    static void Fields(Reflect<TargetE4Double>& r) { r.Base<QuickDieCounter>(); }
-};
-
-/// Whether the name is registered for the double (not yet for a real class of that name).
-template <class T>
-bool RegisteredAsDouble(const char* name) {
-    const ComponentType* t = ComponentRegistry::Find(name);
-    return t && t->type == std::type_index(typeid(T));
-}
 
 class PlayerFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ComponentRegistry::Add<TargetSpy>("TargetSpy");
-        ComponentRegistry::Add<TargetE2Double>("TargetE2");
-        ComponentRegistry::Add<TargetE4Double>("TargetE4");
         Build();
     }
     void TearDown() override { Time::SetTimeScale(1); }
@@ -112,8 +95,7 @@ class PlayerFixture : public ::testing::Test {
         c->tag = tag;
         c->transform().SetPosition({0, 0, 100.0f + 5.0f * static_cast<float>(made_)});
         if (tag == "Enemy" || tag == "E1Head") c->AddComponent<TargetSpy>();
-        if (tag == "Enemy2") c->AddComponent<TargetE2Double>();
-        if (tag == "Enemy4") c->AddComponent<TargetE4Double>();
+        if (tag == "Enemy2" || tag == "Enemy4") c->AddComponent<QuickDieCounter>();
         c->AddComponent<BoxCollider>();
         return c;
     }

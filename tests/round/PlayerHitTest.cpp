@@ -17,10 +17,6 @@ class PlayerHitByTagTest : public PlayerFixture, public ::testing::WithParamInte
 
 TEST_P(PlayerHitByTagTest, CostsOneStrikeWithFlashSoundMarkAndKillsTheArrival) {
     const TagCase& c = GetParam();
-    if (c.killed && std::string(c.killed) == "TargetE2" && !RegisteredAsDouble<TargetE2Double>("TargetE2"))
-        GTEST_SKIP() << "a real TargetE2 is registered now: derive the double from it";
-    if (c.killed && std::string(c.killed) == "TargetE4" && !RegisteredAsDouble<TargetE4Double>("TargetE4"))
-        GTEST_SKIP() << "a real TargetE4 is registered now: derive the double from it";
 
     GameObject* root = Chicken(std::string(c.tag) == "E1Head" ? "Enemy" : c.tag);
     GameObject* touched = root;

@@ -327,7 +327,7 @@ class FireTutorial : public GunRig {
         round = holder->AddComponent<WaveSpawner>();
         round->mgTut = true;
         round->waveCountdown = 1000;
-        gun->wp = round;
+        round->ListenToTheRound();
         gun->fireTutListen = true;
         AimAt({0, 0.5f, 10});
     }

@@ -1,8 +1,9 @@
-// The two-tag routing table every ray weapon uses: each row with its receiver, operation, amount
-// and sound; the collider rules; hits that match nothing; receivers missing from the scene.
+// The two-tag routing table every ray weapon uses: each row with its receiver, amount, zone and
+// sound; the collider rules; hits that match nothing; receivers missing from the scene.
 #include <gtest/gtest.h>
 
-#include <typeindex>
+#include <cctype>
+#include <string>
 
 #include "ReceiverDoubles.h"
 #include "platform/core/ComponentRegistry.h"
@@ -32,10 +33,10 @@ struct RouteCase {
     const char* colliderTag;
     const char* receiver;  ///< stand-in put in the scene (nullptr: none)
     bool onParent;         ///< the stand-in sits on the body's parent instead of the body
-    // Expected: nullptr receiver means no damage, no marker, no sound.
-    const char* calledOperation;
+    // Expected: `deals` false means no damage, no marker, no sound.
+    bool deals;
     float amount;
-    int eye;
+    HitZone zone;
     HitRouting::Sound sound;
 };
 
@@ -45,12 +46,19 @@ class HitRoutingTest : public ::testing::TestWithParam<RouteCase> {
     test::TestWorld world;
 };
 
-TEST(HitRoutingDoubles, TheStandInsOwnTheReceiverNames) {
-    // Guards every routing test: if the game's own types took these names first, the tests
-    // would be talking to real targets.
+TEST(HitRoutingReceivers, EveryBuiltReceiverTheTableNamesIsAHitReceiver) {
+    // The table names each row's kind; where that kind is built, its hit target must be reachable
+    // through the interface the rows end in.
     test::TestWorld world;
-    EXPECT_EQ(ComponentRegistry::Find("Target")->type, std::type_index(typeid(test::FakeTarget)));
-    EXPECT_EQ(ComponentRegistry::Find("EnemyBossController")->type, std::type_index(typeid(test::FakeBoss)));
+    int built = 0;
+    for (const HitRouting::Route& row : HitRouting::Table()) {
+        const ComponentType* type = ComponentRegistry::Find(row.receiver);
+        if (!type) continue;
+        ++built;
+        auto made = type->create();
+        EXPECT_NE(dynamic_cast<HitReceiver*>(made.get()), nullptr) << row.receiver;
+    }
+    EXPECT_GE(built, 3) << "the running chicken's rows and the hat box's row at least";
 }
 
 TEST_P(HitRoutingTest, RoutesByBodyTagAndColliderTag) {
@@ -67,7 +75,7 @@ TEST_P(HitRoutingTest, RoutesByBodyTagAndColliderTag) {
     HitRouting routing;
     const HitRouting::Result result = routing.Apply(*body, *part, Numbers());
 
-    if (!c.calledOperation) {
+    if (!c.deals) {
         EXPECT_EQ(result.count, 0) << "no row: no marker and no sound";
         EXPECT_TRUE(HitCalls().empty());
         return;
@@ -77,47 +85,53 @@ TEST_P(HitRoutingTest, RoutesByBodyTagAndColliderTag) {
     ASSERT_EQ(HitCalls().size(), 1u);
     const test::HitCall& call = HitCalls()[0];
     EXPECT_EQ(call.receiver, c.receiver);
-    EXPECT_EQ(call.operation, c.calledOperation);
     EXPECT_EQ(call.object, (c.onParent ? parent : body)->Path());
     EXPECT_FLOAT_EQ(call.amount, c.amount);
-    EXPECT_EQ(call.eye, c.eye);
+    EXPECT_EQ(call.zone, c.zone);
 }
 
 using S = HitRouting::Sound;
+using Z = HitZone;
 INSTANTIATE_TEST_SUITE_P(
     EveryRow, HitRoutingTest,
     ::testing::Values(
         // Running chicken: head zone or body.
-        RouteCase{"Enemy", "E1Head", "Target", false, "TakeDamage", 2, -1, S::Flesh},
-        RouteCase{"Enemy", "Enemy", "Target", false, "TakeDamage", 1, -1, S::Flesh},
-        RouteCase{"Enemy", "Untagged", "Target", false, "TakeDamage", 1, -1, S::Flesh},
+        RouteCase{"Enemy", "E1Head", "Target", false, true, 2, Z::Head, S::Flesh},
+        RouteCase{"Enemy", "Enemy", "Target", false, true, 1, Z::Body, S::Flesh},
+        RouteCase{"Enemy", "Untagged", "Target", false, true, 1, Z::Body, S::Flesh},
         // Type-2 chicken.
-        RouteCase{"Enemy2", "E1Head", "TargetE2", false, "TakeDamage2", 2, -1, S::Flesh},
-        RouteCase{"Enemy2", "Enemy2", "TargetE2", false, "TakeDamage2", 3, -1, S::Flesh},
+        RouteCase{"Enemy2", "E1Head", "TargetE2", false, true, 2, Z::Head, S::Flesh},
+        RouteCase{"Enemy2", "Enemy2", "TargetE2", false, true, 3, Z::Body, S::Flesh},
         // Saucer: only through its own "Enemy3" collider.
-        RouteCase{"Enemy3", "Enemy3", "Enemy3Controller", false, "TakeDamage3", 2, -1, S::Flesh},
-        RouteCase{"Enemy3", "Untagged", "Enemy3Controller", false, nullptr, 0, -1, S::Flesh},
+        RouteCase{"Enemy3", "Enemy3", "Enemy3Controller", false, true, 2, Z::Body, S::Flesh},
+        RouteCase{"Enemy3", "Untagged", "Enemy3Controller", false, false, 0, Z::Body, S::Flesh},
         // Big chicken: through "Enemy4" or its head "E2Head", nothing else.
-        RouteCase{"Enemy4", "Enemy4", "TargetE4", false, "TakeDamage4", 2, -1, S::Flesh},
-        RouteCase{"Enemy4", "E2Head", "TargetE4", false, "TakeDamage4", 2, -1, S::Flesh},
-        RouteCase{"Enemy4", "E1Head", "TargetE4", false, nullptr, 0, -1, S::Flesh},
+        RouteCase{"Enemy4", "Enemy4", "TargetE4", false, true, 2, Z::Body, S::Flesh},
+        RouteCase{"Enemy4", "E2Head", "TargetE4", false, true, 2, Z::Body, S::Flesh},
+        RouteCase{"Enemy4", "E1Head", "TargetE4", false, false, 0, Z::Body, S::Flesh},
         // Boss body only through a "BossHitBox" collider; eyes through anything; on the body or above.
-        RouteCase{"BossHitBox", "BossHitBox", "EnemyBossController", true, "TakeDamageBoss", 6, 0, S::Flesh},
-        RouteCase{"BossHitBox", "Untagged", "EnemyBossController", true, nullptr, 0, -1, S::Flesh},
-        RouteCase{"BossEyeHitBoxL", "Untagged", "EnemyBossController", true, "TakeDamageBoss", 6, 1,
-                  S::Flesh},
-        RouteCase{"BossEyeHitBoxR", "BossHitBox", "EnemyBossController", false, "TakeDamageBoss", 6, 2,
+        RouteCase{"BossHitBox", "BossHitBox", "EnemyBossController", true, true, 6, Z::Body, S::Flesh},
+        RouteCase{"BossHitBox", "Untagged", "EnemyBossController", true, false, 0, Z::Body, S::Flesh},
+        RouteCase{"BossEyeHitBoxL", "Untagged", "EnemyBossController", true, true, 6, Z::LeftEye, S::Flesh},
+        RouteCase{"BossEyeHitBoxR", "BossHitBox", "EnemyBossController", false, true, 6, Z::RightEye,
                   S::Flesh},
         // TNT barrel: heavy damage, the electric sound, receiver on the barrel or above.
-        RouteCase{"tnt", "Untagged", "tntScript", true, "TakeDamageTnt", 4, -1, S::Electric},
-        RouteCase{"tnt", "tnt", "tntScript", false, "TakeDamageTnt", 4, -1, S::Electric},
-        RouteCase{"EnemyB", "Untagged", "TargetB", false, "TakeDamageB", 4, -1, S::Flesh},
-        RouteCase{"army", "Untagged", "armyBarrelChick", false, "TakeDamageArmy", 4, -1, S::Flesh},
-        RouteCase{"BigHitbox", "Untagged", "TargetHat", false, "TakeDamageHat", 5, -1, S::Flesh},
+        RouteCase{"tnt", "Untagged", "tntScript", true, true, 4, Z::Body, S::Electric},
+        RouteCase{"tnt", "tnt", "tntScript", false, true, 4, Z::Body, S::Electric},
+        RouteCase{"EnemyB", "Untagged", "TargetB", false, true, 4, Z::Body, S::Flesh},
+        RouteCase{"army", "Untagged", "armyBarrelChick", false, true, 4, Z::Body, S::Flesh},
+        RouteCase{"BigHitbox", "Untagged", "TargetHat", false, true, 5, Z::Body, S::Flesh},
         // Tags that select nothing, even with a receiver present.
-        RouteCase{"Untagged", "E1Head", "Target", false, nullptr, 0, -1, S::Flesh},
-        RouteCase{"Player", "Player", "Target", false, nullptr, 0, -1, S::Flesh},
-        RouteCase{"enemy", "E1Head", "Target", false, nullptr, 0, -1, S::Flesh}));
+        RouteCase{"Untagged", "E1Head", "Target", false, false, 0, Z::Body, S::Flesh},
+        RouteCase{"Player", "Player", "Target", false, false, 0, Z::Body, S::Flesh},
+        RouteCase{"enemy", "E1Head", "Target", false, false, 0, Z::Body, S::Flesh}),
+    [](const ::testing::TestParamInfo<RouteCase>& info) {
+        std::string name =
+            std::to_string(info.index) + "_" + info.param.bodyTag + "_" + info.param.colliderTag;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 class HitRoutingRules : public ::testing::Test {
   protected:

@@ -1,7 +1,5 @@
 #include "ReceiverDoubles.h"
 
-#include "platform/core/ComponentRegistry.h"
-
 namespace pb::test {
 
 std::vector<HitCall>& HitCalls() {
@@ -9,28 +7,10 @@ std::vector<HitCall>& HitCalls() {
     return calls;
 }
 
-namespace {
-// Static initialisation runs before main, so these names are taken before the game registers
-// its own types (registering a name again changes nothing).
-[[maybe_unused]] const bool kRegistered = [] {
-    ComponentRegistry::Add<FakeTarget>(kTarget);
-    ComponentRegistry::Add<FakeTargetE2>(kTargetE2);
-    ComponentRegistry::Add<FakeEnemy3>(kEnemy3);
-    ComponentRegistry::Add<FakeTargetE4>(kTargetE4);
-    ComponentRegistry::Add<FakeBoss>("EnemyBossController");
-    ComponentRegistry::Add<FakeTnt>(kTnt);
-    ComponentRegistry::Add<FakeTargetB>(kTargetB);
-    ComponentRegistry::Add<FakeArmy>(kArmy);
-    ComponentRegistry::Add<FakeTargetHat>(kTargetHat);
-    return true;
-}();
-}  // namespace
-
-bool AddReceiver(GameObject& go, const std::string& receiver) {
-    const ComponentType* type = ComponentRegistry::Find(receiver);
-    if (!type) return false;
-    go.AddComponent(type->create(), &type->name);
-    return true;
+FakeReceiver* AddReceiver(GameObject& go, const std::string& receiver) {
+    auto* fake = go.AddComponent<FakeReceiver>();
+    fake->kind = receiver;
+    return fake;
 }
 
 }  // namespace pb::test

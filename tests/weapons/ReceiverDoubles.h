@@ -1,71 +1,37 @@
 #pragma once
-// Stand-ins for the hit targets the weapons' hit routing reaches by name. They are registered
-// under the receivers' names (Target, TargetE2, …) before the game's own types, so in this test
-// program each name means the stand-in, which only writes down the calls it gets.
+// A stand-in hit target for the weapons' tests: it implements the hit-receiver interface and only
+// writes down the hits it gets, so a test can put one wherever a kind's hit target would sit.
 #include <string>
 #include <vector>
 
-#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "round/HitReceiver.h"
 
 namespace pb::test {
 
-/// One damage call a stand-in received.
+/// One hit a stand-in received.
 struct HitCall {
-    std::string receiver;   ///< registered name of the stand-in
-    std::string operation;  ///< the method called
-    std::string object;     ///< path of the object the stand-in sits on
+    std::string receiver;  ///< the kind the stand-in stands for ("Target", "EnemyBossController" …)
+    std::string object;    ///< path of the object the stand-in sits on
     float amount = 0;
-    int eye = -1;  ///< the boss's second argument; -1 for one-argument operations
+    HitZone zone = HitZone::Body;
 };
 
-/// Every call since the last Clear, in order.
+/// Every hit since the last clear, in order.
 std::vector<HitCall>& HitCalls();
 
-/// A receiver stand-in with a one-argument damage operation.
-template <const char* kName, const char* kOperation>
-class FakeReceiver : public Behaviour {
+/// Records every hit; QuickDie is counted apart.
+class FakeReceiver : public HitReceiver {
   public:
-    void Take(float amount) { HitCalls().push_back({kName, kOperation, gameObject()->Path(), amount, -1}); }
-    static void Fields(Reflect<FakeReceiver>& r) { r.Method(kOperation, &FakeReceiver::Take); }
-};
-
-/// The boss stand-in: damage with the eye number.
-class FakeBoss : public Behaviour {
-  public:
-    void TakeDamageBoss(float amount, int eye) {
-        HitCalls().push_back({"EnemyBossController", "TakeDamageBoss", gameObject()->Path(), amount, eye});
+    std::string kind;
+    int quickDeaths = 0;
+    void TakeHit(float amount, HitZone zone) override {
+        HitCalls().push_back({kind, gameObject()->Path(), amount, zone});
     }
-    static void Fields(Reflect<FakeBoss>& r) { r.Method("TakeDamageBoss", &FakeBoss::TakeDamageBoss); }
+    void QuickDie(bool) override { ++quickDeaths; }
 };
 
-inline constexpr char kTarget[] = "Target";
-inline constexpr char kTakeDamage[] = "TakeDamage";
-inline constexpr char kTargetE2[] = "TargetE2";
-inline constexpr char kTakeDamage2[] = "TakeDamage2";
-inline constexpr char kEnemy3[] = "Enemy3Controller";
-inline constexpr char kTakeDamage3[] = "TakeDamage3";
-inline constexpr char kTargetE4[] = "TargetE4";
-inline constexpr char kTakeDamage4[] = "TakeDamage4";
-inline constexpr char kTnt[] = "tntScript";
-inline constexpr char kTakeDamageTnt[] = "TakeDamageTnt";
-inline constexpr char kTargetB[] = "TargetB";
-inline constexpr char kTakeDamageB[] = "TakeDamageB";
-inline constexpr char kArmy[] = "armyBarrelChick";
-inline constexpr char kTakeDamageArmy[] = "TakeDamageArmy";
-inline constexpr char kTargetHat[] = "TargetHat";
-inline constexpr char kTakeDamageHat[] = "TakeDamageHat";
-
-using FakeTarget = FakeReceiver<kTarget, kTakeDamage>;
-using FakeTargetE2 = FakeReceiver<kTargetE2, kTakeDamage2>;
-using FakeEnemy3 = FakeReceiver<kEnemy3, kTakeDamage3>;
-using FakeTargetE4 = FakeReceiver<kTargetE4, kTakeDamage4>;
-using FakeTnt = FakeReceiver<kTnt, kTakeDamageTnt>;
-using FakeTargetB = FakeReceiver<kTargetB, kTakeDamageB>;
-using FakeArmy = FakeReceiver<kArmy, kTakeDamageArmy>;
-using FakeTargetHat = FakeReceiver<kTargetHat, kTakeDamageHat>;
-
-/// Adds the stand-in registered under `receiver` to `go`; false for an unknown name.
-bool AddReceiver(GameObject& go, const std::string& receiver);
+/// Adds a stand-in for the kind `receiver` to `go`.
+FakeReceiver* AddReceiver(GameObject& go, const std::string& receiver);
 
 }  // namespace pb::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GunRig.h"
+#include "enemies/Target.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
@@ -14,7 +15,6 @@ namespace {
 class GunDemoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::HitCalls().clear();
         test::SaveGunRecord();
         ASSERT_TRUE(world.LoadScene("GunDemo"));
         world.Frames(1);
@@ -54,10 +54,15 @@ TEST_F(GunDemoTest, HoldingFireHitsTheChickenAndLeavesImpacts) {
     ASSERT_TRUE(ObjectPooler::SharedInstance);
     ObjectPooler::SharedInstance->WeaponBullets(false, 0);
     ASSERT_EQ(ObjectPooler::SharedInstance->pooledBullets.size(), 8u);
+    std::vector<Target*> chickens;
+    for (const char* path : {"/Targets/Chicken1", "/Targets/Chicken2", "/Targets/Chicken3"})
+        if (GameObject* c = GameObject::Find(path)) chickens.push_back(c->GetComponent<Target>());
+    ASSERT_EQ(chickens.size(), 3u);
     gun->OnPointerDownDupe();
     world.Frames(1);
-    ASSERT_EQ(test::HitCalls().size(), 1u) << "the centre chicken is in the crosshair";
-    EXPECT_EQ(test::HitCalls()[0].object, "/Targets/Chicken1");
+    EXPECT_LT(chickens[0]->health, 50) << "the centre chicken is in the crosshair";
+    EXPECT_FLOAT_EQ(chickens[1]->health, 50);
+    EXPECT_FLOAT_EQ(chickens[2]->health, 50);
     EXPECT_TRUE(gun->ch->Hithair->activeSelf());
     int live = 0;
     for (auto& ref : ObjectPooler::SharedInstance->pooledBullets)

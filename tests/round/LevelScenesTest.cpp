@@ -1,11 +1,14 @@
 // The ten shipped level scenes: each loads with the save record the map would write, its round
-// controller sets itself up, and every spawn point has a path to the chickens' target.
+// controller sets itself up, every spawn point has a path to the chickens' target, and the links
+// between the player rig, the HUD pieces and the round controller are all made.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "persist/sm.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/GameObject.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/ui/Text.h"
@@ -106,6 +109,63 @@ TEST_P(LevelScenesTest, LoadsSetsUpTheRoundAndEverySpawnPointReachesTheTarget) {
         EXPECT_TRUE(NavMesh::CalculatePath(point->transform().position(), goal, corners)) << point->Path();
         ASSERT_FALSE(corners.empty()) << point->Path();
         EXPECT_LT(Vector3::Distance(corners.back(), goal), 0.5f) << point->Path();
+    }
+}
+
+// The links each level scene makes between its shared pieces (the rig, the HUDs, the round controller)
+// through "set" overrides. A scene that drops one still loads, the field just stays empty, so each is
+// read back here: object, component, field, and the object (":Component") it must point at.
+struct Link {
+    const char* object;
+    const char* component;
+    const char* field;
+    const char* target;
+};
+
+const Link kLinks[] = {
+    {"/PlayerRig/CameraHolder/Main Camera", "Player", "cross", "/WeaponHud/Crosshair:Crosshair"},
+    {"/PlayerRig/CameraHolder/Main Camera", "Player", "crosshairImage", "/WeaponHud/Crosshair/Cross:Image"},
+    {"/PlayerRig/CameraHolder/Main Camera", "Player", "overheatBar", "/WeaponHud/HeatBar"},
+    {"/PlayerRig/CameraHolder/Main Camera", "Player", "caliButton", "/AimHud/Safe/CalibrateButton"},
+    {"/PlayerRig/CameraHolder/Main Camera", "Player", "touchButon", "/AimHud/TouchArea"},
+    {"/PlayerRig/CameraHolder/Main Camera", "touchControl", "tf", "/AimHud/TouchArea:TouchField"},
+    {"/PlayerRig/CameraHolder/Main Camera/MachineGun", "Gun", "o", "/WeaponHud/HeatBar:OverheatBar"},
+    {"/PlayerRig/CameraHolder/Main Camera/MachineGun", "Gun", "ch", "/WeaponHud/Crosshair:Crosshair"},
+    {"/PlayerRig/CameraHolder/Main Camera/MachineGun", "Gun", "wp", "/WaveController:WaveSpawner"},
+    {"/WaveController", "WaveSpawner", "levelText", "/LevelHud/Safe/WaveText:Text"},
+    {"/WaveController", "WaveSpawner", "mapLevelText", "/LevelHud/Safe/LevelName:Text"},
+    {"/WeaponHud/HeatBar", "OverheatBar", "muzRend",
+     "/PlayerRig/CameraHolder/Main Camera/MachineGun/Muzzle/UpgradeMuzzle/Star:MeshRenderer"},
+    {"/CoinCounter", "Money", "wp", "/WaveController:WaveSpawner"},
+    {"/AimHud", "DesktopControls", "fireButton", "/PlayerRig/PlayerHud/Safe/FireButton"},
+};
+
+// Active or not: some of the HUD pieces start hidden.
+GameObject* FindInScene(Engine& engine, const std::string& path) {
+    const std::string rest = path.substr(1);
+    const auto slash = rest.find('/');
+    const std::string first = rest.substr(0, slash);
+    for (GameObject* root : engine.roots())
+        if (root->name == first) {
+            Transform* t = root->transform().Find(slash == std::string::npos ? "" : rest.substr(slash + 1));
+            if (t) return &t->gameObject();
+        }
+    return nullptr;
+}
+
+TEST_P(LevelScenesTest, LinksTheRigTheHudsAndTheRoundController) {
+    const LevelCase& c = GetParam();
+    SaveFlags(c);
+    ASSERT_TRUE(world.LoadScene(c.scene));
+    for (const Link& link : kLinks) {
+        SCOPED_TRACE(std::string(link.object) + ":" + link.component + "." + link.field);
+        GameObject* holder = FindInScene(world.engine(), link.object);
+        ASSERT_NE(holder, nullptr);
+        Component* component = holder->GetComponentByName(link.component);
+        const ComponentType* type = ComponentRegistry::Find(link.component);
+        ASSERT_TRUE(component && type);
+        EXPECT_EQ(FieldJson::WriteObject(*type->info, component).value(link.field, nlohmann::json()),
+                  std::string(link.target));
     }
 }
 

@@ -149,6 +149,11 @@ bool Player::countdownRunning() const {
 void Player::Awake() {
     aliveCountE1 = aliveCountE2 = aliveCountE3 = aliveCountE4 = 0;
     RoundContext::Join(*this);
+    // The tutorial screen's end makes the player hittable again.
+    if (RoundEvents* events = RoundContext::events())
+        events->fireTutorialScreen.Listen(*this, [this](bool open) {
+            if (!open) cantHit = false;
+        });
 }
 
 void Player::Start() {

@@ -14,7 +14,7 @@ struct RoundEvents {
     /// round controller ends its tutorial hold.
     RoundEvent<> fireTutorialDone;
     /// The round controller opens (true) or closes (false) the machine-gun tutorial screen. The gun
-    /// stops listening and adds no heat while it is open.
+    /// stops listening and adds no heat while it is open; its end makes the player hittable again.
     RoundEvent<bool> fireTutorialScreen;
     /// A big chicken's stomp shakes the ground (raised by the round controller per shake); the
     /// camera's big shaker shakes.
@@ -24,8 +24,9 @@ struct RoundEvents {
     RoundEvent<bool> playerDied;
     /// The player came back from the revive. Raised by the player.
     RoundEvent<> playerRevived;
-    /// A wave record's enemies were all spawned and the arena is clear; `wave` is the displayed
-    /// wave number that ended. Raised by the round controller (the army-chicken event listens).
+    /// A wave record was completed (its enemies spawned, the arena clear); `wave` is the displayed
+    /// wave number at that moment. Raised by the round controller (the army-chicken event will
+    /// listen).
     RoundEvent<int> waveCompleted;
 };
 

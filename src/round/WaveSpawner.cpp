@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "frontend/deathMenu.h"
 #include "persist/sm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,8 +13,6 @@
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
-#include "weapons/CameraShaker2.h"
-#include "weapons/Gun.h"
 
 namespace pb {
 
@@ -233,7 +230,7 @@ void WaveSpawner::Awake() {
 
     if (e.BossMode == 1) {
         bossMode = true;
-        if (dm) dm->isBossMode = true;
+        if (dm) dm->SetBossMode();
         ChangeThingsToInfinitMode();
         ufosAllowed = 3;
     }
@@ -276,7 +273,7 @@ void WaveSpawner::ListenToTheRound() {
 void WaveSpawner::ChangeThingsToInfinitMode() {
     if (!bossMode) return;  // the endless form of the other levels arrives with endless mode
     infinitMode = true;
-    if (dm) dm->canOpenShare = true;
+    if (dm) dm->AllowShare();
     noPlayChick2 = noPlayChick3 = noPlayChick4 = true;
     if (waves.size() >= 2) {
         waves[0].rate = 0;
@@ -466,7 +463,7 @@ void WaveSpawner::CheckLvlTextType() {
         }
     }
     if (e.infinitMode != 1) StartSequence(PeekLoop());
-    if (dm) dm->canOpenShare = true;
+    if (dm) dm->AllowShare();
     if (levelTextObj) {
         levelTextPos_ = levelTextObj->transform().localPosition();
         levelTextScale_ = levelTextObj->transform().localScale();
@@ -529,19 +526,9 @@ void WaveSpawner::Update() {
 
 // --- 3. Wave-record completion --------------------------------------------------------------------
 
-GameObject* WaveSpawner::MainCamera() {
-    if (!mainCamera_) mainCamera_ = GameObject::FindWithTag("MainCamera");
-    return mainCamera_.get();
-}
-
 void WaveSpawner::HoldForFireTutorial() {
-    Gun* gun = nullptr;
-    GameObject* cam = MainCamera();
-    if (cam) gun = cam->GetComponentInChildren<Gun>(true);
-    if (gun) {
-        gun->fireTutListen = false;
-        gun->inTut = true;
-    }
+    RoundEvents* events = RoundContext::events();
+    if (events) events->fireTutorialScreen.Raise(true);
     waveCountdown = 1000;  // the tutorial screen sets it back to go on
     if (blackkImgTut) {
         blackkImgTut->SetActive(true);
@@ -550,13 +537,13 @@ void WaveSpawner::HoldForFireTutorial() {
     // A scene without the tutorial screen finishes the tutorial's hold at once, as the screen's own
     // last step does, so the round goes on (the player may be hit again, the next wave in 2 s).
     Log::Info("round: no machine-gun tutorial screen in this scene; the round goes on");
-    if (gun) gun->inTut = false;
-    if (Player* p = cam ? cam->GetComponent<Player>() : nullptr) p->cantHit = false;
+    if (events) events->fireTutorialScreen.Raise(false);
     mgTut = false;
     waveCountdown = 2;
 }
 
 void WaveSpawner::WaveCompleted() {
+    if (RoundEvents* events = RoundContext::events()) events->waveCompleted.Raise(level);
     state = SpawnState::COUNTING;
     waveCountdown = timeBetweenMidWaves;
     if (chungMidQuiet) {
@@ -841,7 +828,7 @@ void WaveSpawner::SpawnEnemy4() {
     }
     float wait = 4.0f;
     if (nextE4LongDelay) {
-        const int tableSize = dm ? static_cast<int>(dm->targets.size()) : 0;
+        const int tableSize = dm ? dm->TargetCount() : 0;
         wait = scene7 && level == tableSize ? 6.0f : 18.0f;
     }
     StartSequence(ChungCooldown(wait));
@@ -896,10 +883,8 @@ void WaveSpawner::StartE3Cooldown(int num) {
 Sequence WaveSpawner::PeekLoop() {
     while (true) {
         co_await Wait(static_cast<float>(Random::Range(4, 5)));
-        if (!money_)
-            if (const GameObject* counter = GameObject::FindWithTag("MoneyController"))
-                money_ = counter->GetComponent<Money>();
-        const bool hatShot = money_ && money_->finalUp;
+        const Money* money = RoundContext::money();
+        const bool hatShot = money && money->finalUp;
         if (rand >= 97 && !notAllowedUp && !hatShot && !bossMode && !infinitMode && !bigCancel &&
             level >= 2) {
             if (sourceBig) sourceBig->Play();
@@ -925,8 +910,7 @@ Sequence WaveSpawner::Peek() {
 
 Sequence WaveSpawner::Shakes(int count) {
     for (int i = 0; i < count; ++i) {
-        if (GameObject* cam = MainCamera())
-            if (CameraShaker2* shaker = cam->GetComponentInChildren<CameraShaker2>()) shaker->ShakeIt();
+        if (RoundEvents* events = RoundContext::events()) events->groundShake.Raise();
         co_await Wait(0.1f);
     }
 }

@@ -9,11 +9,11 @@
 #include "platform/core/SceneCheck.h"
 #include "platform/core/Template.h"
 #include "platform/ui/Text.h"
+#include "round/RoundEndScreen.h"
 #include "round/Wave.h"
 
 namespace pb {
 
-class deathMenu;
 class Money;
 
 /// The round controller: reads the save record when the level scene loads, finds the scene's
@@ -65,7 +65,7 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     Ref<Animator> keyAnimator, lvlAnimator, LevelTextParent, LevelText, bigChik, bigChikChild;
     Ref<AudioSource> source1, source2, sourceMusic, sourceBig;
     AssetRef<AudioClip> applause, horn, cluckReverb, keyGotSound, applause_LesShout, footstepRumble;
-    Ref<deathMenu> dm;
+    Ref<RoundEndScreen> dm;
     Ref<GameObject> BigHat, SantaHat, PumpkinHat, BigChickHitbox;
 
     // --- Working state (the controller's own; reflected so tests and the console can read it) --
@@ -163,7 +163,6 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     /// Wave-record completion while the machine-gun tutorial is due.
     void HoldForFireTutorial();
     /// The object tagged "MainCamera" (the player's camera), found once.
-    GameObject* MainCamera();
     Sequence SpawnWave(int record);
     void LaunchJump(int group);
     void InstantiatePooledEnemy2(int group);
@@ -183,8 +182,6 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
     Vector3 levelTextPos_, levelTextScale_ = Vector3::one;
     bool rumbleStopped_ = false;
-    Ref<GameObject> mainCamera_;
-    Ref<Money> money_;
     bool setupDone_ = false;
     bool brokenScene_ = false;
 };

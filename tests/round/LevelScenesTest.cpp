@@ -125,7 +125,6 @@ struct Link {
 const Link kLinks[] = {
     {"/PlayerRig/CameraHolder/Main Camera", "Player", "cross", "/WeaponHud/Crosshair:Crosshair"},
     {"/PlayerRig/CameraHolder/Main Camera", "Player", "crosshairImage", "/WeaponHud/Crosshair/Cross:Image"},
-    {"/PlayerRig/CameraHolder/Main Camera", "Player", "overheatBar", "/WeaponHud/HeatBar"},
     {"/PlayerRig/CameraHolder/Main Camera", "Player", "caliButton", "/AimHud/Safe/CalibrateButton"},
     {"/PlayerRig/CameraHolder/Main Camera", "Player", "touchButon", "/AimHud/TouchArea"},
     {"/PlayerRig/CameraHolder/Main Camera", "touchControl", "tf", "/AimHud/TouchArea:TouchField"},

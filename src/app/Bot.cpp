@@ -29,12 +29,14 @@
 #include "weapons/SceneSearch.h"
 #include "weapons/TouchField.h"
 #include "weapons/touchControl.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
 namespace {
 
-constexpr const char* kChickenTags[] = {"Enemy", "Enemy2", "Enemy3", "Enemy4"};
+constexpr const char* kChickenTags[] = {names::tag::kEnemy, names::tag::kEnemy2, names::tag::kEnemy3,
+                                        names::tag::kEnemy4};
 constexpr float kSearchEvery = 0.5f;      ///< seconds of real time between scene searches
 constexpr float kClickEvery = 1.0f;       ///< seconds of real time between PlayButton clicks
 constexpr float kRayLength = 500.0f;      ///< metres: farther than any arena

@@ -21,14 +21,15 @@
 #include "round/Player.h"
 #include "round/HitMarkers.h"
 #include "round/WaveSpawner.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
-constexpr const char* kBigChicken = "Enemy4Controller";
-constexpr const char* kLiftZone = "elevatorTargetZoneScript";
-constexpr const char* kChickTarget = "ChickTarget";
+constexpr const char* kBigChicken = names::partner::kBigChicken;
+constexpr const char* kLiftZone = names::partner::kLiftZone;
+constexpr const char* kChickTarget = names::tag::kChickTarget;
 }  // namespace
 
 void EnemyController::Fields(Reflect<EnemyController>& r) {
@@ -323,26 +324,27 @@ void EnemyController::OnTriggerEnter(Collider& other) {
     }
     behindE4 = true;
     e4BehindObj = big;
-    if (const float* pace = ReflectedCall::FloatField(e4, "speed")) SetAgentSpeed(*pace + 0.5f);
-    ReflectedCall::AddToObjectList(e4, "e1Behind", gameObject());
+    if (const float* pace = ReflectedCall::FloatField(e4, names::partner::kBigChickenSpeed))
+        SetAgentSpeed(*pace + 0.5f);
+    ReflectedCall::AddToObjectList(e4, names::partner::kBigChickenBehind, gameObject());
 }
 
 void EnemyController::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("e1block") || !behindE4) return;
     Component* e4 = ReflectedCall::Find(e4BehindObj.get(), kBigChicken);
     if (iceCubeOnOff) {
-        ReflectedCall::RemoveFromObjectList(e4, "e1Behind", gameObject());
+        ReflectedCall::RemoveFromObjectList(e4, names::partner::kBigChickenBehind, gameObject());
         behindE4ButInIce = true;
         return;
     }
     behindE4 = false;
-    ReflectedCall::RemoveFromObjectList(e4, "e1Behind", gameObject());
+    ReflectedCall::RemoveFromObjectList(e4, names::partner::kBigChickenBehind, gameObject());
     RevertSpeed();
 }
 
 void EnemyController::RemoveFromE4Behind() {
-    ReflectedCall::RemoveFromObjectList(ReflectedCall::Find(e4BehindObj.get(), kBigChicken), "e1Behind",
-                                        gameObject());
+    ReflectedCall::RemoveFromObjectList(ReflectedCall::Find(e4BehindObj.get(), kBigChicken),
+                                        names::partner::kBigChickenBehind, gameObject());
     e4BehindObj = nullptr;
     behindE4 = false;
 }
@@ -396,7 +398,7 @@ void EnemyController::SendChickOut(bool inside) {
             "enemies: the chicken's lift zone has no elevatorTargetZoneScript; nothing to tell");
         return;
     }
-    ReflectedCall::Call(zone, "SendChickOut", {Value(gameObject()->id()), Value(inside)});
+    ReflectedCall::Call(zone, names::partner::kLiftSendChickOut, {Value(gameObject()->id()), Value(inside)});
 }
 
 // --- Train jump --------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -129,7 +130,7 @@ void Target::SetUp() {
     if (!ani) ani = GetComponentInChildren<Animator>(true);
     if (!rb) rb = GetComponent<Rigidbody>();
     if (!nav) nav = GetComponent<NavMeshAgent>();
-    if (!hideChick) hideChick = GameObject::FindWithTag("HideExploChick");
+    if (!hideChick) hideChick = GameObject::FindWithTag(names::tag::kHideExploChick);
     if (rbc.empty())
         for (Rigidbody* b : GetComponentsInChildren<Rigidbody>(true))
             if (b != rb.get()) rbc.emplace_back(b);
@@ -138,7 +139,8 @@ void Target::SetUp() {
         // collider stays on while the chicken lives, whatever its shape.
         for (CapsuleCollider* c : GetComponentsInChildren<CapsuleCollider>(true)) {
             Rigidbody* body = c->attachedRigidbody();
-            if (c->isTrigger || !body || body == rb.get() || c->CompareTag("E1Head") || c->CompareTag("fd"))
+            if (c->isTrigger || !body || body == rb.get() || c->CompareTag(names::tag::kE1Head) ||
+                c->CompareTag(names::tag::kFreezeDetect))
                 continue;
             capsuleColliderChild.emplace_back(c);
         }
@@ -357,7 +359,8 @@ void Target::KillingHit() {
     }
 
     Entries record = sm::Load();
-    DeathReward::ShowCoinBurst(record, transform(), hatDoubleCoin ? "coinGShort" : "coinS");
+    DeathReward::ShowCoinBurst(record, transform(),
+                               hatDoubleCoin ? names::pool::kCoinGShort : names::pool::kCoinS);
     if (keyOn) AwardKey(record);
 
     if (ExplodesOnRoll(exploChickChance, rand)) {
@@ -432,7 +435,7 @@ void Target::Explode() {
     if (alive || explode) return;  // only an exploding runner after its killing hit, once
     explode = true;
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-    if (GameObject* blast = pool ? pool->GetPooledObject("EnExplo") : nullptr) {
+    if (GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr) {
         blast->transform().SetPositionAndRotation(transform().position() + Vector3::up,
                                                   transform().rotation());
         blast->SetActive(true);
@@ -468,8 +471,8 @@ void Target::speedStopDie() {
 
 void Target::ReleaseSaucer() {
     if (!ufoTargeted) return;
-    if (bool* following =
-            ReflectedCall::BoolField(ReflectedCall::Find(ufo.get(), "Enemy3Controller"), "following"))
+    if (bool* following = ReflectedCall::BoolField(ReflectedCall::Find(ufo.get(), names::partner::kSaucer),
+                                                   names::partner::kSaucerFollowing))
         *following = false;
     ufoOnOff(false);
     ufoTargeted = false;

@@ -9,6 +9,7 @@
 #include "round/Money.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -34,7 +35,7 @@ void TargetHat::Awake() {
         if (!sourceOnGC) sourceOnGC = ws->GetComponent<AudioSource>();
         if (!wavesSpawner) wavesSpawner = ws;
     }
-    if (!SantaHat) SantaHat = GameObject::FindWithTag("SantaHat");
+    if (!SantaHat) SantaHat = GameObject::FindWithTag(names::tag::kSantaHat);
     StartSequence(HideSoon());
 }
 

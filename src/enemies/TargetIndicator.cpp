@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "round/Player.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -112,7 +113,7 @@ void TargetIndicator::CreateIcon() {
     if (Alive(empty)) RemoveIcon();  // a second set-up in one life replaces the icon
 
     GameObject* icon = GameObject::Create(gameObject()->name + ": OTI icon", &canvas->transform());
-    icon->tag = "arrow";
+    icon->tag = names::tag::kIndicatorIcon;
     icon->transform().SetLocalScale(m_targetIconScale);
     auto* rect = icon->AddComponent<RectTransform>();
     rect->anchorMin = {0, 0};

@@ -2,11 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
 void JumpZone::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Enemy2") && !other.gameObject()->CompareTag("Enemy2")) return;
+    if (!other.CompareTag(names::tag::kEnemy2) && !other.gameObject()->CompareTag(names::tag::kEnemy2))
+        return;
     if (auto* zone = GetComponent<Collider>(); zone && zone->enabled()) StartSequence(SwitchOff(*zone));
 }
 

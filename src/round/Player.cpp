@@ -25,6 +25,7 @@
 #include "round/RoundPause.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -227,7 +228,7 @@ void Player::UpdateHealth() {
 void Player::OnTriggerEnter(Collider& other) {
     GameObject& touched = *other.gameObject();
     const std::string& tag = touched.tag;
-    if (tag == "Enemy" || tag == "E1Head") {
+    if (tag == names::tag::kEnemy || tag == names::tag::kE1Head) {
         // A running chicken: it dies at once, hit or not.
         PlayHitSound();
         KillTouching(touched);
@@ -238,8 +239,8 @@ void Player::OnTriggerEnter(Collider& other) {
             Flash->SetTrigger("FlashTrig");
         return;
     }
-    const bool jumper = tag == "Enemy2", big = tag == "Enemy4";
-    if (!jumper && !big && tag != "BossLaser" && tag != "BeakHitBox") return;
+    const bool jumper = tag == names::tag::kEnemy2, big = tag == names::tag::kEnemy4;
+    if (!jumper && !big && tag != names::tag::kBossLaser && tag != names::tag::kBeakHitBox) return;
     PlayHitSound();
     if (jumper || big) KillTouching(touched);
     if (Strike() && Flash) Flash->SetTrigger("FlashTrig");

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/Rigidbody.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -13,26 +14,27 @@ using A = HitRouting::Amount;
 using S = HitRouting::Sound;
 using R = HitRouting::ColliderRule;
 using Z = HitZone;
+namespace T = names::tag;
 }  // namespace
 
 const std::vector<HitRouting::Route>& HitRouting::Table() {
     // body tag, collider rule, collider tags, receiver, on ancestors too, amount, zone, sound
     static const std::vector<Route> table = {
-        {"Enemy", R::OneOf, {"E1Head", nullptr}, "Target", false, A::Head, Z::Head, S::Flesh},
-        {"Enemy", R::NoneOf, {"E1Head", nullptr}, "Target", false, A::Body, Z::Body, S::Flesh},
-        {"Enemy2", R::OneOf, {"E1Head", nullptr}, "TargetE2", false, A::Head, Z::Head, S::Flesh},
-        {"Enemy2", R::NoneOf, {"E1Head", nullptr}, "TargetE2", false, A::E2Body, Z::Body, S::Flesh},
-        {"Enemy3", R::OneOf, {"Enemy3", nullptr}, "Enemy3Controller", false, A::Head, Z::Body, S::Flesh},
-        {"Enemy4", R::OneOf, {"Enemy4", "E2Head"}, "TargetE4", false, A::Head, Z::Body, S::Flesh},
-        {"BossHitBox",
+        {T::kEnemy, R::OneOf, {T::kE1Head, nullptr}, "Target", false, A::Head, Z::Head, S::Flesh},
+        {T::kEnemy, R::NoneOf, {T::kE1Head, nullptr}, "Target", false, A::Body, Z::Body, S::Flesh},
+        {T::kEnemy2, R::OneOf, {T::kE1Head, nullptr}, "TargetE2", false, A::Head, Z::Head, S::Flesh},
+        {T::kEnemy2, R::NoneOf, {T::kE1Head, nullptr}, "TargetE2", false, A::E2Body, Z::Body, S::Flesh},
+        {T::kEnemy3, R::OneOf, {T::kEnemy3, nullptr}, "Enemy3Controller", false, A::Head, Z::Body, S::Flesh},
+        {T::kEnemy4, R::OneOf, {T::kEnemy4, T::kE2Head}, "TargetE4", false, A::Head, Z::Body, S::Flesh},
+        {T::kBossHitBox,
          R::OneOf,
-         {"BossHitBox", nullptr},
+         {T::kBossHitBox, nullptr},
          "EnemyBossController",
          true,
          A::Boss,
          Z::Body,
          S::Flesh},
-        {"BossEyeHitBoxL",
+        {T::kBossEyeHitBoxL,
          R::Any,
          {nullptr, nullptr},
          "EnemyBossController",
@@ -40,7 +42,7 @@ const std::vector<HitRouting::Route>& HitRouting::Table() {
          A::Boss,
          Z::LeftEye,
          S::Flesh},
-        {"BossEyeHitBoxR",
+        {T::kBossEyeHitBoxR,
          R::Any,
          {nullptr, nullptr},
          "EnemyBossController",
@@ -48,10 +50,10 @@ const std::vector<HitRouting::Route>& HitRouting::Table() {
          A::Boss,
          Z::RightEye,
          S::Flesh},
-        {"tnt", R::Any, {nullptr, nullptr}, "tntScript", true, A::Heavy, Z::Body, S::Electric},
-        {"EnemyB", R::Any, {nullptr, nullptr}, "TargetB", false, A::Heavy, Z::Body, S::Flesh},
-        {"army", R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Heavy, Z::Body, S::Flesh},
-        {"BigHitbox", R::Any, {nullptr, nullptr}, "TargetHat", false, A::Hat, Z::Body, S::Flesh},
+        {T::kTnt, R::Any, {nullptr, nullptr}, "tntScript", true, A::Heavy, Z::Body, S::Electric},
+        {T::kEnemyB, R::Any, {nullptr, nullptr}, "TargetB", false, A::Heavy, Z::Body, S::Flesh},
+        {T::kArmy, R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Heavy, Z::Body, S::Flesh},
+        {T::kBigHitbox, R::Any, {nullptr, nullptr}, "TargetHat", false, A::Hat, Z::Body, S::Flesh},
     };
     return table;
 }

@@ -3,15 +3,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "weapons/GyroControl.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
 void calibrateButtonScript::Start() {
-    if (!cali) cali = GameObject::FindWithTag("MainCamera");
+    if (!cali) cali = GameObject::FindWithTag(names::tag::kMainCamera);
 }
 
 void calibrateButtonScript::Cali() {
-    if (!cali) cali = GameObject::FindWithTag("MainCamera");
+    if (!cali) cali = GameObject::FindWithTag(names::tag::kMainCamera);
     GameObject* camera = cali.get();
     GyroControl* gyro = camera ? camera->GetComponent<GyroControl>() : nullptr;
     if (!gyro) {

@@ -1,0 +1,68 @@
+#pragma once
+// Every name the game's code reaches by string, in one place: the tags scene objects carry (the hit
+// contract between weapons and enemies, the objects set-up code looks up, the pool's keys) and the
+// registered names of the partners that are not built yet (docs/pending.md), with the members they
+// are reached by. Scenes and templates use the same strings; tags compare by plain equality.
+
+namespace pb::names {
+
+/// Tags of scene objects.
+namespace tag {
+// The hit contract: bodies and colliders a ray or a blast can hurt.
+inline constexpr char kEnemy[] = "Enemy";          ///< a running chicken's root and body
+inline constexpr char kE1Head[] = "E1Head";        ///< a chicken's head collider
+inline constexpr char kEnemy2[] = "Enemy2";        ///< a jumping chicken
+inline constexpr char kEnemy3[] = "Enemy3";        ///< a flying saucer
+inline constexpr char kEnemy4[] = "Enemy4";        ///< a big chicken
+inline constexpr char kE2Head[] = "E2Head";        ///< a big chicken's head collider
+inline constexpr char kEnemyB[] = "EnemyB";        ///< the barrel chicken
+inline constexpr char kBigHitbox[] = "BigHitbox";  ///< the peeking giant chick's hat box
+inline constexpr char kTnt[] = "tnt";              ///< a TNT barrel
+inline constexpr char kArmy[] = "army";            ///< an army chicken
+inline constexpr char kBossHitBox[] = "BossHitBox";
+inline constexpr char kBossEyeHitBoxL[] = "BossEyeHitBoxL";
+inline constexpr char kBossEyeHitBoxR[] = "BossEyeHitBoxR";
+inline constexpr char kEnemyRig[] = "EnemyRig";  ///< a chicken's ragdoll parts
+inline constexpr char kFreezeDetect[] = "fd";    ///< a chicken's freeze detector ("fd" … "fd4")
+// What reaches the player's trigger besides chickens.
+inline constexpr char kBossLaser[] = "BossLaser";
+inline constexpr char kBeakHitBox[] = "BeakHitBox";
+// Objects set-up code finds.
+inline constexpr char kGameController[] = "GameController";    ///< the round controller's object
+inline constexpr char kMainCamera[] = "MainCamera";            ///< the player's camera
+inline constexpr char kPlayer[] = "Player";                    ///< the player's object in older layouts
+inline constexpr char kMoneyController[] = "MoneyController";  ///< the coin counter
+inline constexpr char kChickTarget[] = "ChickTarget";          ///< where chickens run to
+inline constexpr char kHideExploChick[] = "HideExploChick";    ///< where an exploded runner's body hides
+inline constexpr char kSantaHat[] = "SantaHat";
+inline constexpr char kPumpkinHat[] = "PumpkinHat";
+inline constexpr char kMagicHat[] = "MagicHat";
+inline constexpr char kIndicatorIcon[] = "arrow";  ///< an off-screen indicator's icon
+}  // namespace tag
+
+/// The pool's keys: the tag of a pooled copy is its key.
+namespace pool {
+inline constexpr char kEnemy[] = "Enemy";
+inline constexpr char kEnemy2[] = "Enemy2";
+inline constexpr char kEnemy4[] = "Enemy4";
+inline constexpr char kCoinS[] = "coinS";            ///< silver coin burst
+inline constexpr char kCoinG[] = "coinG";            ///< gold coin burst (the hat bonus)
+inline constexpr char kCoinGShort[] = "coinGShort";  ///< short gold burst
+inline constexpr char kEnExplo[] = "EnExplo";        ///< an exploding runner's blast
+inline constexpr char kExploMark[] = "ExploMark";
+inline constexpr char kArrow[] = "arrow";
+inline constexpr char kGren[] = "gren";
+}  // namespace pool
+
+/// Partners reached by registered name until they are built, and the members they are reached by.
+namespace partner {
+inline constexpr char kBigChicken[] = "Enemy4Controller";  ///< the big chicken
+inline constexpr char kBigChickenSpeed[] = "speed";
+inline constexpr char kBigChickenBehind[] = "e1Behind";  ///< the running chickens following it
+inline constexpr char kSaucer[] = "Enemy3Controller";    ///< the flying saucer
+inline constexpr char kSaucerFollowing[] = "following";
+inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone
+inline constexpr char kLiftSendChickOut[] = "SendChickOut";
+}  // namespace partner
+
+}  // namespace pb::names

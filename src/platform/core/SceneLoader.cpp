@@ -358,8 +358,8 @@ void RunSceneChecks(Build& b, const std::string& sceneName) {
     }
 }
 
-/// Builds a scene file's objects (inactive); problems are collected in `b`.
-void BuildSceneObjects(Build& b, const json& doc, const std::string& file) {
+/// Builds the root objects of a scene file or a scene part into `b`, parts in place.
+void BuildRoots(Build& b, const json& doc, const std::string& file, int partDepth) {
     if (!doc.is_object()) {
         b.Problem(file, "the top level must be one object with \"objects\"");
         return;
@@ -372,8 +372,37 @@ void BuildSceneObjects(Build& b, const json& doc, const std::string& file) {
         b.Problem(file + ".objects", "expected a list of objects");
         return;
     }
-    for (std::size_t i = 0; i < objects->size(); ++i)
-        b.Node((*objects)[i], nullptr, file + ": objects[" + std::to_string(i) + "]", nullptr);
+    for (std::size_t i = 0; i < objects->size(); ++i) {
+        const json& node = (*objects)[i];
+        const std::string where = file + ": objects[" + std::to_string(i) + "]";
+        auto part = node.is_object() ? node.find("part") : node.end();
+        if (!node.is_object() || part == node.end()) {
+            b.Node(node, nullptr, where, nullptr);
+            continue;
+        }
+        // A scene part: the root objects of scenes/parts/<name>.json, built here in their order.
+        if (!part->is_string() || node.size() != 1) {
+            b.Problem(where, "a part entry is {\"part\": \"Name\"} and nothing else");
+            continue;
+        }
+        if (partDepth >= kMaxTemplateDepth) {
+            b.Problem(where + ".part", "parts nest too deeply (a part that contains itself?)");
+            continue;
+        }
+        const std::string name = part->get<std::string>();
+        json partDoc;
+        std::string error;
+        if (!ReadJsonFile(AssetPaths::Root() / "scenes" / "parts" / (name + ".json"), partDoc, error)) {
+            b.Problem(where + ".part", "part \"" + name + "\": " + error);
+            continue;
+        }
+        BuildRoots(b, partDoc, "scenes/parts/" + name + ".json", partDepth + 1);
+    }
+}
+
+/// Builds a scene file's objects (inactive) and resolves their links; problems are collected in `b`.
+void BuildSceneObjects(Build& b, const json& doc, const std::string& file) {
+    BuildRoots(b, doc, file, 0);
     b.ResolveRefs();
 }
 

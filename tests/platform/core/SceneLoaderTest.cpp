@@ -167,7 +167,17 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
          "objects[0].components[0] (Holder).waves[0].count: expected a whole number, got a number"},
         {"int out of range", R"({"objects": [{"components": [{"type": "Holder", "number": 4294967296}]}]})",
          "whole number out of range"},
+        {"missing part", R"({"objects": [{"part": "Ghost"}]})", "objects[0].part: part \"Ghost\": "},
+        {"part entry with more", R"({"objects": [{"part": "Rig", "name": "X"}]})",
+         "objects[0]: a part entry is {\"part\": \"Name\"} and nothing else"},
+        {"broken part", R"({"objects": [{"part": "Bad"}]})",
+         "scenes/parts/Bad.json: objects[0].components[0].type: unknown component \"Nope\""},
+        {"part containing itself", R"({"objects": [{"part": "Loop"}]})", "parts nest too deeply"},
     };
+    std::filesystem::create_directories(root_ / "scenes/parts");
+    Write("scenes/parts/Rig.json", R"({"objects": [{"name": "R"}]})");
+    Write("scenes/parts/Bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
+    Write("scenes/parts/Loop.json", R"({"objects": [{"part": "Loop"}]})");
     Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
     ASSERT_TRUE(Load("Good").empty());
     for (const Case& c : cases) {
@@ -183,6 +193,23 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
         EXPECT_NE(GameObject::Find("Survivor"), nullptr);
         EXPECT_EQ(world.engine().roots().size(), 1u) << "nothing of the broken file is left";
     }
+}
+
+TEST_F(SceneLoaderTest, APartAddsItsRootsInPlaceAndLinksAcrossTheWholeScene) {
+    std::filesystem::create_directories(root_ / "scenes/parts");
+    Write("scenes/parts/Rig.json", R"({"note": "shared", "objects": [
+      {"name": "Camera", "components": [{"type": "Holder", "target": "/Hud", "peer": "/Arena:Holder"}]},
+      {"name": "Hud"}]})");
+    Write("scenes/Level.json", R"({"objects": [{"name": "Arena", "components": [{"type": "Holder",
+      "target": "/Camera"}]}, {"part": "Rig"}, {"name": "Last"}]})");
+    ASSERT_TRUE(Load("Level").empty());
+    std::vector<std::string> names;
+    for (GameObject* r : world.engine().roots()) names.push_back(r->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Arena", "Camera", "Hud", "Last"}));
+    auto* camera = GameObject::Find("/Camera")->GetComponent<Holder>();
+    EXPECT_EQ(camera->target.get(), GameObject::Find("/Hud"));
+    EXPECT_EQ(camera->peer.get(), GameObject::Find("/Arena")->GetComponent<Holder>());
+    EXPECT_EQ(GameObject::Find("/Arena")->GetComponent<Holder>()->target.get(), GameObject::Find("/Camera"));
 }
 
 TEST_F(SceneLoaderTest, ATemplateThatContainsItselfIsReportedNotRecursedForever) {

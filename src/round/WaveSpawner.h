@@ -109,7 +109,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void AssignElements();
     /// The per-level configuration (first frame, after AssignElements).
     void LoadSceneStart();
-    /// The HUD layout for endless mode or the story; outside endless mode starts the big chick's peek.
+    /// The HUD layout for endless mode or the story, by the save record's endless flag (not the mode);
+    /// outside endless mode starts the big chick's peek.
     void CheckLvlTextType();
     /// The switch to the endless form of the cycle; the mode decides what it changes (only the
     /// boss level's form is built: the endless branch arrives with endless mode).

@@ -1,6 +1,8 @@
 #include "round/RoundComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneLoader.h"
+#include "round/LevelTable.h"
 #include "round/JumpZone.h"
 #include "round/ObjectPooler.h"
 #include "round/WaveSpawner.h"
@@ -14,6 +16,7 @@ void RegisterRoundComponents() {
     ComponentRegistry::Add<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Add<WaveSpawner>("WaveSpawner");
     ComponentRegistry::Add<JumpZone>("JumpZone");
+    SceneLoader::AddAssetChecker(&LevelTable::Validate);
     RegisterMoneyComponents();
     RegisterPlayerComponents();
 }

@@ -10,7 +10,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
+#include "round/BossWaves.h"
+#include "round/EndlessWaves.h"
+#include "round/LevelTable.h"
 #include "round/Money.h"
+#include "round/NormalWaves.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 
@@ -228,12 +232,8 @@ void WaveSpawner::Awake() {
     for (int i = 0; i < 9; ++i)
         if (flags[i] == 1) sceneNumber = i + 1;
 
-    if (e.BossMode == 1) {
-        bossMode = true;
-        if (dm) dm->SetBossMode();
-        ChangeThingsToInfinitMode();
-        ufosAllowed = 3;
-    }
+    if (e.BossMode == 1) bossMode = true;
+    Mode().OnAwake(*this);
     if (e.Scene4Active == 1) ufoMode = ufoTypeLvl4 = true;
     if (e.Scene5Active == 1) ufoMode = ufoTypeLvl5 = true;
     if (e.Scene6Active == 1) ufoMode = ufoTypeLvl6 = true;
@@ -270,22 +270,19 @@ void WaveSpawner::ListenToTheRound() {
     events->playerRevived.Listen(*this, [this] { delayFinalHealth = false; });
 }
 
+const WaveMode& WaveSpawner::Mode() const {
+    // The one place the two mode fields choose the form of the cycle. It is looked up at each use,
+    // so a switch at run time (ChangeThingsToInfinitMode, the console) takes effect at once.
+    static const NormalWaves normal;
+    static const EndlessWaves endless;
+    static const BossWaves boss;
+    if (bossMode) return boss;
+    if (infinitMode) return endless;
+    return normal;
+}
+
 void WaveSpawner::ChangeThingsToInfinitMode() {
-    if (!bossMode) return;  // the endless form of the other levels arrives with endless mode
-    infinitMode = true;
-    if (dm) dm->AllowShare();
-    noPlayChick2 = noPlayChick3 = noPlayChick4 = true;
-    if (waves.size() >= 2) {
-        waves[0].rate = 0;
-        waves[0].count = 3;
-        waves[0].betweenLower = 0.15f;
-        waves[0].betweenUpper = 0.31f;
-        waves[1].count = 0;
-    }
-    timeBetweenMidWaves = 0;
-    runSpeed = 2.1f;
-    if (lvlObj) lvlObj->SetActive(false);
-    if (keyParentObj) keyParentObj->SetActive(false);
+    Mode().SwitchToEndless(*this);
 }
 
 // --- 2. and 3. First frame -----------------------------------------------------------------------
@@ -332,7 +329,8 @@ void WaveSpawner::AssignElements() {
         }
         return g;
     };
-    if (!bossMode) {
+    const bool story = Mode().StoryArena();
+    if (story) {
         if (GameObject* g = single("BigChick")) bigChik = g->GetComponent<Animator>();
         if (GameObject* g = single("bigChikChild")) {
             bigChikChild = g->GetComponent<Animator>();
@@ -348,7 +346,7 @@ void WaveSpawner::AssignElements() {
         barrelPoints = Tagged("BarrelSpawn");
     }
     BarrelChicken = GameObject::FindWithTag("EnemyB");
-    if (!bossMode && !BarrelChicken) single("EnemyB");
+    if (story && !BarrelChicken) single("EnemyB");
     if (scene6) {
         sideAtaTime = true;
         oddEvenThing = Random::Range(1, 2);
@@ -366,10 +364,10 @@ void WaveSpawner::AssignElements() {
     }
     spawnPoints = Tagged("spawnPoints");
     jumpSpawnPoints = Tagged("jumpSpawnPoints");
-    if (!bossMode) barrelPointsTnt = ChildrenOfTagged("tntBarrelSpawn", true);
-    if (sceneNumber != 4 && sceneNumber != 8) jumpPointsG1 = ChildrenOfTagged("jumpPointsG1", !bossMode);
-    jumpPointsG2 = ChildrenOfTagged("jumpPointsG2", !bossMode);
-    jumpPointsG3 = ChildrenOfTagged("jumpPointsG3", !bossMode);
+    if (story) barrelPointsTnt = ChildrenOfTagged("tntBarrelSpawn", true);
+    if (sceneNumber != 4 && sceneNumber != 8) jumpPointsG1 = ChildrenOfTagged("jumpPointsG1", story);
+    jumpPointsG2 = ChildrenOfTagged("jumpPointsG2", story);
+    jumpPointsG3 = ChildrenOfTagged("jumpPointsG3", story);
     if (sceneUfo) ufoPoints = ChildrenOfTagged("ufoPoints", true);
     chungSpawnPoints = Tagged("chungPoints");
     sm::Save(sm::Load());
@@ -391,7 +389,7 @@ void WaveSpawner::LoadSceneStart() {
     state = SpawnState::COUNTING;
     nextWave = 0;
     waveCountdown = timeBetweenMidWaves + (scene6 ? 2.0f : 0.0f);
-    if (bossMode) noPlayChick2 = true;  // the boss lets jumpers in later (BossHealthLevel 0)
+    Mode().OnRoundSetUp(*this);
     if (levelTextObj) {
         levelTextPos_ = levelTextObj->transform().localPosition();
         levelTextScale_ = levelTextObj->transform().localScale();
@@ -404,42 +402,27 @@ void WaveSpawner::LoadSceneStart() {
 }
 
 void WaveSpawner::ApplyLevelRow() {
-    struct Row {
-        int select;
-        float lower0, upper0, count0;  // count0 < 0: keep the scene's value
-        float count1, lower1, upper1;
-        float run;
-        float chung;  // < 0: unchanged
-        bool jumpers, bigs;
-        int e4;  // < 0: unchanged
-    };
-    static const Row rows[] = {
-        {1, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2.03f, -1, false, false, -1},
-        {2, 0.2f, 0.55f, 4, 9, 0.2f, 0.78f, 2.08f, -1, true, false, -1},
-        {3, 0.4f, 0.66f, 3, 7, 0.5f, 0.92f, 2.11f, -1, true, false, -1},
-        {5, 0.3f, 0.5f, 3, 8, 0.5f, 0.9f, 2.1f, -1, false, false, -1},
-        {6, 0.2f, 0.5f, -1, 9, 0.25f, 0.7f, 2.08f, -1, true, false, -1},
-        {7, 0.3f, 0.5f, -1, 7, 0.6f, 0.9f, 2.05f, -1, true, false, -1},
-        {8, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2.03f, 0.8f, false, true, -1},
-        {9, 0.15f, 0.31f, 3, 7, 0.22f, 0.8f, 2.03f, 0.9f, false, true, 2},
-        {10, 0.3f, 0.6f, 4, 8, 0.21f, 0.94f, 2.1f, 0.85f, false, true, 2},
-    };
-    if (waves.size() < 2) return;
-    for (const Row& row : rows) {
-        if (row.select != selectLevel) continue;
-        waves[0].betweenLower = row.lower0;
-        waves[0].betweenUpper = row.upper0;
-        if (row.count0 >= 0) waves[0].count = row.count0;
-        waves[1].count = row.count1;
-        waves[1].betweenLower = row.lower1;
-        waves[1].betweenUpper = row.upper1;
-        runSpeed = row.run;
-        if (row.chung >= 0) chungSpeed = row.chung;
-        if (row.e4 >= 0) e4Chance = row.e4;
-        noPlayChick2 = !row.jumpers;
-        noPlayChick4 = !row.bigs;
+    const LevelRow* row = LevelTable::Game().Find(selectLevel);
+    if (!row) return;
+    if (row->waves.size() > waves.size()) {
+        Log::Error(std::string(LevelTable::kFile) + ": map level " + std::to_string(selectLevel) + " tunes " +
+                   std::to_string(row->waves.size()) + " wave records but the scene has " +
+                   std::to_string(waves.size()) + "; the level runs on its scene's own values");
         return;
     }
+    auto set = [](float& field, float value) {
+        if (LevelRow::Given(value)) field = value;
+    };
+    for (std::size_t i = 0; i < row->waves.size(); ++i) {
+        set(waves[i].count, row->waves[i].count);
+        set(waves[i].betweenLower, row->waves[i].betweenLower);
+        set(waves[i].betweenUpper, row->waves[i].betweenUpper);
+    }
+    set(runSpeed, row->runSpeed);
+    set(chungSpeed, row->chungSpeed);
+    if (row->e4Chance >= 0) e4Chance = row->e4Chance;
+    noPlayChick2 = !row->jumpers;
+    noPlayChick4 = !row->bigChickens;
 }
 
 void WaveSpawner::CheckLvlTextType() {
@@ -499,10 +482,7 @@ void WaveSpawner::Update() {
             runSpeed = bossSpeedKeep;
         }
     }
-    if (infinitMode && !bossMode && oldChickCount != chickens) {
-        ++oldChickCount;
-        SetLevelText("Chickens: " + std::to_string(chickens));
-    }
+    Mode().OnFrame(*this);
     if (!extraDelayOnStart) {
         extraDelayOnStart = true;
         if (!scene6) timeBetweenMidWaves = 1;
@@ -512,7 +492,7 @@ void WaveSpawner::Update() {
         redoWaveCountdownNumber = false;
     }
     if (state == SpawnState::WAITING) {
-        if (!infinitMode && EnemiesAreAlive()) return;
+        if (Mode().WaitsForClearArena() && EnemiesAreAlive()) return;
         WaveCompleted();
     }
     if (waveCountdown > 0) {
@@ -556,83 +536,8 @@ void WaveSpawner::WaveCompleted() {
         ++nextWave;
         return;
     }
-    const int target = TargetWaves();
-    if (level != target || infinitMode || bossMode) {
-        ++level;
-        if (level == 5 && chungLvl789 == 7) chungMidQuiet = true;
-        Log::Warning("next lvl");
-        if (sideAtaTime) ChooseSide();
-        if (!infinitMode && !bossMode && Random::Range(0, 99) >= 88 && !barrelPoints.empty() &&
-            BarrelChicken) {
-            GameObject* point =
-                barrelPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(barrelPoints.size())))];
-            if (point) {
-                for (auto& tnt : barrelPointsTnt)
-                    if (tnt && coinSysObj &&
-                        Vector3::Distance(tnt->transform().position(), point->transform().position()) <
-                            2.0f) {
-                        coinSysObj->transform().SetPosition(tnt->transform().position() +
-                                                            Vector3{0, 0.68f, 0});
-                        coinSysObj->SetActive(true);
-                    }
-                BarrelChicken->transform().SetPositionAndRotation(point->transform().position(),
-                                                                  point->transform().rotation());
-                BarrelChicken->SetActive(true);
-            }
-        }
-    } else {
-        levelFinish = true;  // the win sequence arrives with level completion
-    }
+    Mode().OnDisplayedWaveEnd(*this);
     redoWaveCountdownNumber = true;
-    if (bossMode) {
-        nextWave = 0;
-        return;
-    }
-    if (level % 2 == 0) {
-        if (level <= 4) {
-            runSpeed += 0.35f;
-            chungSpeed += 0.06f;
-        } else if (level <= 8) {
-            runSpeed += 0.16f;
-            chungSpeed += 0.054f;
-        } else {
-            runSpeed += 0.12f;
-            chungSpeed += 0.04f;
-        }
-    }
-    if (lvlSpaceBothSides) {
-        if (level <= 6)
-            Increment = 0.07f;
-        else if (level <= 8)
-            Increment = 0.08f;
-        else if (level <= 10)
-            Increment = 0.03f;
-    } else {
-        if (level <= 2)
-            Increment = 0.05f;
-        else if (level <= 4)
-            Increment = 0.085f;
-        else if (level <= 8)
-            Increment = 0.026f;
-        else if (level <= 40)
-            Increment = 0.02f;
-    }
-    rateIncrementer += Increment;
-    if (!infinitMode) {
-        StartSequence(WaveBanner());
-        if (scene7 && level == 2 && !lvlChungBaseChance.empty()) e4Chance = lvlChungBaseChance[0];
-        if (level == target && !doMusic2Once) doMusic2Once = true;  // the music switch arrives with the music
-    }
-    if (ufoTypeLvl4 && level >= 1 && level <= 3) ufosAllowed = level;
-    if (ufoTypeLvl5) {
-        if (level == 2) ufosAllowed = 1;
-        if (level == 4) ufosAllowed = 2;
-    }
-    if (ufoTypeLvl6) {
-        if (level == 2) ufosAllowed = 1;
-        if (level == 3) ufosAllowed = 2;
-        if (level == 7) ufosAllowed = 3;
-    }
     nextWave = 0;
 }
 
@@ -662,6 +567,10 @@ void WaveSpawner::ChooseSide() {
     }
 }
 
+void WaveSpawner::StartWaveBanner() {
+    StartSequence(WaveBanner());
+}
+
 Sequence WaveSpawner::WaveBanner() {
     co_await Wait(1.0f);
     if (lvlAnimator) lvlAnimator->SetTrigger("LvlPumpTrig");
@@ -686,12 +595,12 @@ Sequence WaveSpawner::SpawnWave(int record) {
         rand = Random::Range(0, 99);
         randZone = Random::Range(0, 99);
         e4Rand = Random::Range(0, 109);
-        e2Rand = Random::Range(0, infinitMode ? 279 : 109);
+        e2Rand = Random::Range(0, Mode().JumperDrawMax());
         if (!bossDead) {
             InstantiatePooledEnemy1();
             SpawnEnemy2();
             SpawnEnemy4();
-            if ((bossMode && !noPlayChick3) || (ufoMode && !infinitMode)) InstantiatePooledEnemy3(true);
+            if (Mode().SpawnsSaucers(*this)) InstantiatePooledEnemy3(true);
         }
         ++spawnedThisRecord;
         Wave& w = waves[static_cast<std::size_t>(record)];
@@ -778,7 +687,7 @@ void WaveSpawner::SpawnEnemy2() {
         }
         return;
     }
-    if (noPlayChick2 || !(level >= 2 || bossMode) || e2Rand >= 30) return;
+    if (noPlayChick2 || !(level >= 2 || Mode().JumpersFromFirstWave()) || e2Rand >= 30) return;
     const bool noGroup1 = sceneNumber == 4 || sceneNumber == 8;
     if (randZone < 34 && !cue1 && !noGroup1) {
         LaunchJump(1);
@@ -875,7 +784,7 @@ Sequence WaveSpawner::UfoCooldown(int slot, int seconds) {
 
 void WaveSpawner::StartE3Cooldown(int num) {
     const int slot = num == 1 ? 1 : num == 2 ? 2 : 3;
-    StartSequence(UfoCooldown(slot, bossMode ? Random::Range(15, 39) : Random::Range(20, 49)));
+    StartSequence(UfoCooldown(slot, Mode().SaucerCooldownSeconds()));
 }
 
 // --- 9. The big chick's peek ------------------------------------------------------------------------
@@ -885,8 +794,7 @@ Sequence WaveSpawner::PeekLoop() {
         co_await Wait(static_cast<float>(Random::Range(4, 5)));
         const Money* money = RoundContext::money();
         const bool hatShot = money && money->finalUp;
-        if (rand >= 97 && !notAllowedUp && !hatShot && !bossMode && !infinitMode && !bigCancel &&
-            level >= 2) {
+        if (rand >= 97 && !notAllowedUp && !hatShot && Mode().BigChickPeeks() && !bigCancel && level >= 2) {
             if (sourceBig) sourceBig->Play();
             co_await Peek();
         }

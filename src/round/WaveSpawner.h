@@ -15,11 +15,14 @@
 namespace pb {
 
 class Money;
+class WaveMode;
 
 /// The round controller: reads the save record when the level scene loads, finds the scene's
 /// spawn points, configures the wave cycle for the chosen level, and from the moment play starts
 /// (`playtime`) counts down, spawns the enemies of each wave record from the pool at a randomised,
-/// climbing rate, and looks once a second whether the arena is clear.
+/// climbing rate, and looks once a second whether the arena is clear. Where the story's waves,
+/// endless mode and the boss level differ, it asks its mode (see Mode()); the per-level tuning
+/// comes from assets/settings/levels.json (LevelTable).
 class WaveSpawner : public Behaviour, public SceneCheck {
   public:
     /// Endless-mode kill counter; 0 at set-up.
@@ -108,9 +111,11 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void AssignElements();
     /// The per-level configuration (first frame, after AssignElements).
     void LoadSceneStart();
-    /// The HUD layout for endless mode or the story; outside endless mode starts the big chick's peek.
+    /// The HUD layout for endless mode or the story, by the save record's endless flag (not the mode);
+    /// outside endless mode starts the big chick's peek.
     void CheckLvlTextType();
-    /// The boss level's form of the endless switch (the endless branch arrives with endless mode).
+    /// The switch to the endless form of the cycle; the mode decides what it changes (only the
+    /// boss level's form is built: the endless branch arrives with endless mode).
     void ChangeThingsToInfinitMode();
     /// Nothing spawns any more.
     void DisableSpawner();
@@ -133,6 +138,13 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void keyTrackerRemove();
     /// Wave-record completion.
     void WaveCompleted();
+
+    /// The form of the cycle that `bossMode` and `infinitMode` stand for now (boss first).
+    const WaveMode& Mode() const;
+    /// Shows the wave banner a second from now (the cluck and the "Wave: n/target" text).
+    void StartWaveBanner();
+    /// Sets the HUD's wave text (nothing without one).
+    void SetLevelText(const std::string& text);
 
     /// The number of displayed waves of this level (targets[lvlnum]); 0 when unknown.
     int TargetWaves() const;
@@ -176,8 +188,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     Sequence RumbleCycle();
     Sequence Shakes(int count);
     Sequence WaveBanner();
-    void SetLevelText(const std::string& text);
     std::vector<Ref<GameObject>> ChildrenOfTagged(const std::string& tag, bool required);
+    /// The map level's row of the level table over the scene's values.
     void ApplyLevelRow();
 
     Vector3 levelTextPos_, levelTextScale_ = Vector3::one;

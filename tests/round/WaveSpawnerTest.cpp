@@ -13,7 +13,9 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "round/LevelTable.h"
 #include "round/Player.h"
+#include "round/WaveMode.h"
 #include "round/WaveSpawner.h"
 #include "support/TestWorld.h"
 
@@ -22,7 +24,7 @@ namespace {
 
 /// Counts itself alive like a chicken's hit target, and notes when and where it appeared.
 class FakeChicken : public Behaviour {
-public:
+  public:
     static std::vector<std::pair<double, Vector3>> spawns;
     void OnEnable() override {
         ++Player::aliveCountE1;
@@ -33,13 +35,13 @@ public:
 std::vector<std::pair<double, Vector3>> FakeChicken::spawns;
 
 class FakeBigChicken : public Behaviour {
-public:
+  public:
     void OnEnable() override { ++Player::aliveCountE4; }
     void OnDisable() override { --Player::aliveCountE4; }
 };
 
 class WaveSpawnerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ComponentRegistry::Add<FakeChicken>("FakeChicken");
         ComponentRegistry::Add<FakeBigChicken>("FakeBigChicken");
@@ -47,16 +49,23 @@ protected:
         root_ = world.dataDir() / "assets";
         std::filesystem::create_directories(root_ / "templates");
         std::filesystem::create_directories(root_ / "scenes");
-        Write("templates/Runner.json", R"({"name": "Runner", "tag": "Enemy", "components": [{"type": "FakeChicken"}]})");
+        std::filesystem::create_directories(root_ / "settings");
+        std::filesystem::copy_file(AssetPaths::File(LevelTable::kFile),
+                                   root_ / LevelTable::kFile);  // the game's table
+        Write("templates/Runner.json",
+              R"({"name": "Runner", "tag": "Enemy", "components": [{"type": "FakeChicken"}]})");
         Write("templates/Jumper.json", R"({"name": "Jumper", "tag": "Enemy2"})");
-        Write("templates/Big.json", R"({"name": "Big", "tag": "Enemy4", "components": [{"type": "FakeBigChicken"}]})");
+        Write("templates/Big.json",
+              R"({"name": "Big", "tag": "Enemy4", "components": [{"type": "FakeBigChicken"}]})");
         Write("templates/Saucer.json", R"({"name": "Saucer", "tag": "Enemy3"})");
         AssetPaths::SetRoot(root_);
         Assets::Forget<Template>();
+        LevelTable::Forget();
     }
     void TearDown() override {
         AssetPaths::SetRoot({});
         Assets::Forget<Template>();
+        LevelTable::Forget();
         Time::SetTimeScale(1);
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
@@ -74,8 +83,9 @@ protected:
         sm::Save(e);
         std::string points;
         for (int i = 0; i < 6; ++i)
-            points += R"({"name": "S)" + std::to_string(i) + R"(", "tag": "spawnPoints", "transform": {"p": [)" +
-                      std::to_string(i * 3 - 7) + R"(, 0, 20]}},)";
+            points += R"({"name": "S)" + std::to_string(i) +
+                      R"(", "tag": "spawnPoints", "transform": {"p": [)" + std::to_string(i * 3 - 7) +
+                      R"(, 0, 20]}},)";
         Write("scenes/Arena.json", R"({"objects": [
           {"name": "WaveController", "tag": "GameController", "components": [{"type": "WaveSpawner",
             "waves": [{"name": "A", "count": 3, "betweenLower": 0.15, "betweenUpper": 0.31},
@@ -109,17 +119,17 @@ protected:
         FakeChicken::spawns.clear();  // the pool's copies woke once while it filled itself
     }
     void KillAll() {
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy")) g->SetActive(false);
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("Enemy"))
+            g->SetActive(false);
     }
     /// Steps frames until `pred` holds (at most `seconds`); returns the game time it took.
     double Until(const std::function<bool()>& pred, double seconds) {
         double start = world.engine().clock().time;
-        while (!pred() && world.engine().clock().time - start < seconds) world.Frames(1);
+        while (!pred() && world.engine().clock().time - start < seconds)
+            world.Frames(1);
         return world.engine().clock().time - start;
     }
-    std::string LevelText() {
-        return GameObject::Find("/Hud/Wave")->GetComponent<Text>()->text;
-    }
+    std::string LevelText() { return GameObject::Find("/Hud/Wave")->GetComponent<Text>()->text; }
 
     test::TestWorld world{42};
     std::filesystem::path root_;
@@ -136,7 +146,8 @@ TEST_F(WaveSpawnerTest, MapLevelOneRunsItsFirstWaveOnTheDocumentedClock) {
     // Record 0: three chickens, the first 3 s after play starts, then 1/rate apart (0.15..0.31 per s).
     Until([] { return FakeChicken::spawns.size() >= 3; }, 60);
     ASSERT_EQ(FakeChicken::spawns.size(), 3u);
-    EXPECT_NEAR(FakeChicken::spawns[0].first - t0, 3.0, 3.0 / 60) << "the countdown ends within a frame or two";
+    EXPECT_NEAR(FakeChicken::spawns[0].first - t0, 3.0, 3.0 / 60)
+        << "the countdown ends within a frame or two";
     for (int i = 1; i < 3; ++i) {
         double gap = FakeChicken::spawns[i].first - FakeChicken::spawns[i - 1].first;
         EXPECT_GE(gap, 1 / 0.31 - 1.0 / 60);
@@ -208,7 +219,8 @@ TEST_F(WaveSpawnerTest, EachMapLevelConfiguresItsRow) {
         {8, 7, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2.03f, true, false, 0, "Level 7"},
         {9, 8, 0.15f, 0.31f, 3, 7, 0.22f, 0.8f, 2.03f, true, false, 2, "Level 8"},
         {10, 9, 0.3f, 0.6f, 4, 8, 0.21f, 0.94f, 2.1f, true, false, 2, "Level 9"},
-        {11, 1, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2, false, false, 0, "Level 10"},  // outside 1..10: the scene's values
+        {11, 1, 0.15f, 0.31f, 3, 7, 0.3f, 0.7f, 2, false, false, 0,
+         "Level 10"},  // outside 1..10: the scene's values
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.select);
@@ -247,8 +259,82 @@ TEST_F(WaveSpawnerTest, TheBossLevelRunsTheEndlessFormOfTheCycle) {
     Until([] { return FakeChicken::spawns.size() >= 3; }, 60);
     Until([&] { return ws->state == SpawnState::WAITING; }, 20);
     world.Frames(2);
-    EXPECT_NE(ws->state, SpawnState::WAITING) << "a record ends as soon as its spawning ends, chickens alive or not";
+    EXPECT_NE(ws->state, SpawnState::WAITING)
+        << "a record ends as soon as its spawning ends, chickens alive or not";
     EXPECT_GT(Player::aliveCountE1, 0);
+}
+
+TEST_F(WaveSpawnerTest, TheModeFieldsChooseTheFormOfTheCycle) {
+    LoadArena(4, 0, true);
+    EXPECT_STREQ(ws->Mode().Name(), "boss") << "the boss record at set-up";
+    struct Case {
+        bool infinit, boss;
+        const char* mode;
+        bool goesOnPastTarget, countsKills;
+    };
+    const Case cases[] = {
+        {false, false, "normal", false, false},
+        {true, false, "endless", true, true},
+        {false, true, "boss", true, false},
+        {true, true, "boss", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        LoadArena(1, 1);  // map level 1: three displayed waves
+        ws->infinitMode = c.infinit;
+        ws->bossMode = c.boss;
+        EXPECT_STREQ(ws->Mode().Name(), c.mode);
+        ws->level = 3;
+        ws->nextWave = static_cast<int>(ws->waves.size()) - 1;
+        ws->WaveCompleted();
+        EXPECT_EQ(ws->levelFinish, !c.goesOnPastTarget);
+        EXPECT_EQ(ws->level, c.goesOnPastTarget ? 4 : 3);
+        EXPECT_EQ(ws->nextWave, 0);
+        WaveSpawner::chickens = 2;
+        ws->playtime = true;
+        world.Frames(3);
+        EXPECT_EQ(LevelText() == "Chickens: 2", c.countsKills) << LevelText();
+    }
+}
+
+TEST_F(WaveSpawnerTest, ABrokenLevelTableLeavesEveryLevelOnItsScenesValues) {
+    struct Case {
+        const char* text;  // nullptr: no file
+        const char* says;
+    };
+    const Case cases[] = {
+        {nullptr, "settings/levels.json: cannot be read"},
+        {R"({"levels": [{"mapLevel": 2, "runSpeed": "fast"}]})", "runSpeed"},
+        {R"({"levels": [{"mapLevel": 3, "waves": [{"count": 1}]}, {"mapLevel": 2, "waves": [{"count": -4}]}]})",
+         "levels[1].waves[0].count"},
+        {R"({"levels": [{"mapLevel": 2, "waves": [{"count": 1}, {"count": 1}, {"count": 1}]}]})",
+         "tunes 3 wave records but the scene has 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::filesystem::remove(root_ / LevelTable::kFile);
+        if (c.text) Write(LevelTable::kFile, c.text);
+        LevelTable::Forget();
+        world.TakeLog();
+        LoadArena(2, 2);
+        // The scene's own values: no part of map level 2's row is applied.
+        EXPECT_FLOAT_EQ(ws->waves[0].count, 3);
+        EXPECT_FLOAT_EQ(ws->waves[0].betweenLower, 0.15f);
+        EXPECT_FLOAT_EQ(ws->waves[1].count, 7);
+        EXPECT_FLOAT_EQ(ws->runSpeed, 2);
+        EXPECT_FALSE(ws->noPlayChick2);
+        int said = 0;
+        for (const std::string& line : world.TakeLog())
+            if (line.find("levels.json") != std::string::npos) {
+                ++said;
+                EXPECT_NE(line.find(c.says), std::string::npos) << line;
+                EXPECT_NE(line.find("scene's own values"), std::string::npos) << line;
+            }
+        EXPECT_EQ(said, 1);
+        ws->playtime = true;
+        Until([] { return FakeChicken::spawns.size() >= 1; }, 10);
+        EXPECT_EQ(FakeChicken::spawns.size(), 1u) << "the round runs on";
+    }
 }
 
 TEST_F(WaveSpawnerTest, JumpGroupChoice) {
@@ -366,18 +452,22 @@ TEST_F(WaveSpawnerTest, RateIncrementerStepsOverTheWaves) {
     EXPECT_NEAR(steps[0], 0.05f, 1e-5);   // wave 2
     EXPECT_NEAR(steps[1], 0.085f, 1e-5);  // wave 3
     EXPECT_NEAR(steps[2], 0.085f, 1e-5);  // wave 4
-    for (int w = 5; w <= 8; ++w) EXPECT_NEAR(steps[w - 2], 0.026f, 1e-5) << w;
-    for (int w = 9; w <= 40; ++w) EXPECT_NEAR(steps[w - 2], 0.02f, 1e-5) << w;
+    for (int w = 5; w <= 8; ++w)
+        EXPECT_NEAR(steps[w - 2], 0.026f, 1e-5) << w;
+    for (int w = 9; w <= 40; ++w)
+        EXPECT_NEAR(steps[w - 2], 0.02f, 1e-5) << w;
     EXPECT_NEAR(steps[41 - 2], 0.02f, 1e-5) << "above 40 the step stays what it was";
 }
 
 TEST_F(WaveSpawnerTest, ALevelSceneMissingARequiredTagFailsToLoad) {
-    Write("scenes/SampleScene3.json", R"({"objects": [{"name": "WaveController", "components": [{"type": "WaveSpawner",
+    Write("scenes/SampleScene3.json",
+          R"({"objects": [{"name": "WaveController", "components": [{"type": "WaveSpawner",
       "waves": [{"count": 1}, {"count": 1}]}]}]})");
     std::vector<std::string> problems;
     EXPECT_FALSE(SceneLoader::LoadNow(world.engine(), "SampleScene3", &problems));
     bool named = false;
-    for (auto& p : problems) named = named || p.find("\"SampleScene3\" has no object tagged \"BigChick\"") != std::string::npos;
+    for (auto& p : problems)
+        named = named || p.find("\"SampleScene3\" has no object tagged \"BigChick\"") != std::string::npos;
     EXPECT_TRUE(named);
 }
 

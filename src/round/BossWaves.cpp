@@ -1,0 +1,48 @@
+#include "round/BossWaves.h"
+
+#include "round/RoundEndScreen.h"
+#include "platform/core/Random.h"
+#include "round/WaveSpawner.h"
+
+namespace pb {
+
+void BossWaves::OnAwake(WaveSpawner& ws) const {
+    if (ws.dm) ws.dm->SetBossMode();
+    ws.ChangeThingsToInfinitMode();
+    ws.ufosAllowed = 3;
+}
+
+void BossWaves::SwitchToEndless(WaveSpawner& ws) const {
+    ws.infinitMode = true;
+    if (ws.dm) ws.dm->AllowShare();
+    ws.noPlayChick2 = ws.noPlayChick3 = ws.noPlayChick4 = true;
+    if (ws.waves.size() >= 2) {
+        ws.waves[0].rate = 0;
+        ws.waves[0].count = 3;
+        ws.waves[0].betweenLower = 0.15f;
+        ws.waves[0].betweenUpper = 0.31f;
+        ws.waves[1].count = 0;
+    }
+    ws.timeBetweenMidWaves = 0;
+    ws.runSpeed = 2.1f;
+    if (ws.lvlObj) ws.lvlObj->SetActive(false);
+    if (ws.keyParentObj) ws.keyParentObj->SetActive(false);
+}
+
+void BossWaves::OnRoundSetUp(WaveSpawner& ws) const {
+    ws.noPlayChick2 = true;  // the boss lets jumpers in later (BossHealthLevel 0)
+}
+
+bool BossWaves::SpawnsSaucers(const WaveSpawner& ws) const {
+    return !ws.noPlayChick3;
+}
+
+int BossWaves::SaucerCooldownSeconds() const {
+    return Random::Range(15, 39);
+}
+
+void BossWaves::OnDisplayedWaveEnd(WaveSpawner& ws) const {
+    NextWaveNumber(ws);
+}
+
+}  // namespace pb

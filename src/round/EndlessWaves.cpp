@@ -1,0 +1,21 @@
+#include "round/EndlessWaves.h"
+
+#include <string>
+
+#include "round/WaveSpawner.h"
+
+namespace pb {
+
+void EndlessWaves::OnFrame(WaveSpawner& ws) const {
+    if (ws.oldChickCount == WaveSpawner::chickens) return;
+    ++ws.oldChickCount;
+    ws.SetLevelText("Chickens: " + std::to_string(WaveSpawner::chickens));
+}
+
+void EndlessWaves::OnDisplayedWaveEnd(WaveSpawner& ws) const {
+    NextWaveNumber(ws);
+    RampUp(ws);
+    OpenSaucerSlots(ws);
+}
+
+}  // namespace pb

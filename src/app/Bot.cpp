@@ -22,6 +22,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "round/GameNames.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/FirstPersonController.h"
@@ -29,7 +30,6 @@
 #include "weapons/SceneSearch.h"
 #include "weapons/TouchField.h"
 #include "weapons/touchControl.h"
-#include "round/GameNames.h"
 
 namespace pb {
 

@@ -18,10 +18,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "round/Player.h"
-#include "round/HitMarkers.h"
-#include "round/WaveSpawner.h"
 #include "round/GameNames.h"
+#include "round/HitMarkers.h"
+#include "round/Player.h"
+#include "round/WaveSpawner.h"
 
 namespace pb {
 

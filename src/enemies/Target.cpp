@@ -24,11 +24,11 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "round/GameNames.h"
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
-#include "round/GameNames.h"
 
 namespace pb {
 

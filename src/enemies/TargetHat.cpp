@@ -6,10 +6,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "round/GameNames.h"
 #include "round/Money.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
-#include "round/GameNames.h"
 
 namespace pb {
 

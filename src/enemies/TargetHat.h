@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "round/HitReceiver.h"
 #include "platform/core/Ref.h"
+#include "round/HitReceiver.h"
 
 namespace pb {
 

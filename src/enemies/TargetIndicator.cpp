@@ -14,8 +14,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "round/Player.h"
 #include "round/GameNames.h"
+#include "round/Player.h"
 
 namespace pb {
 

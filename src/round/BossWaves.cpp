@@ -1,7 +1,7 @@
 #include "round/BossWaves.h"
 
-#include "round/RoundEndScreen.h"
 #include "platform/core/Random.h"
+#include "round/RoundEndScreen.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {

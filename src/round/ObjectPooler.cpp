@@ -1,9 +1,9 @@
 #include "round/ObjectPooler.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoader.h"
 #include "round/PooledBullet.h"
 #include "round/RoundContext.h"
-#include "platform/core/SceneLoader.h"
 
 namespace pb {
 

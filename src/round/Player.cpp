@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "round/AimInput.h"
+#include "round/GameNames.h"
 #include "round/HitMarkers.h"
 #include "round/HitReceiver.h"
 #include "round/Money.h"
@@ -25,7 +26,6 @@
 #include "round/RoundPause.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
-#include "round/GameNames.h"
 
 namespace pb {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
-#include "round/LevelTable.h"
 #include "round/JumpZone.h"
+#include "round/LevelTable.h"
 #include "round/ObjectPooler.h"
 #include "round/WaveSpawner.h"
 

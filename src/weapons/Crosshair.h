@@ -6,9 +6,9 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
-#include "round/HitMarkers.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "round/HitMarkers.h"
 
 namespace pb {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "round/AimInput.h"
 #include "platform/core/Ref.h"
+#include "round/AimInput.h"
 #include "weapons/MouseLook.h"
 
 namespace pb {

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/core/Behaviour.h"
-#include "round/AimInput.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "round/AimInput.h"
 
 namespace pb {
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "weapons/GyroControl.h"
 #include "round/GameNames.h"
+#include "weapons/GyroControl.h"
 
 namespace pb {
 

@@ -1,10 +1,10 @@
 #pragma once
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
-#include "round/PooledBullet.h"
 #include "platform/core/Template.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "round/PooledBullet.h"
 
 namespace pb {
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "PlayerFixture.h"
-#include "weapons/OverheatBar.h"
 #include "app/GameSetup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/AutomationConsole.h"
+#include "weapons/OverheatBar.h"
 
 namespace pb::test {
 namespace {

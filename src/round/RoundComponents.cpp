@@ -1,8 +1,11 @@
 #include "round/RoundComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SharedStatics.h"
 #include "round/JumpZone.h"
+#include "round/Money.h"
 #include "round/ObjectPooler.h"
+#include "round/Player.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -16,6 +19,13 @@ void RegisterRoundComponents() {
     ComponentRegistry::Add<JumpZone>("JumpZone");
     RegisterMoneyComponents();
     RegisterPlayerComponents();
+    SharedStatics::Add("Money.roundMoney", &Money::roundMoney, 0);
+    SharedStatics::Add("Player.aliveCountE1", &Player::aliveCountE1, 0);
+    SharedStatics::Add("Player.aliveCountE2", &Player::aliveCountE2, 0);
+    SharedStatics::Add("Player.aliveCountE3", &Player::aliveCountE3, 0);
+    SharedStatics::Add("Player.aliveCountE4", &Player::aliveCountE4, 0);
+    SharedStatics::Add("Player.coinGoing", &Player::coinGoing, 0);
+    SharedStatics::Add("WaveSpawner.chickens", &WaveSpawner::chickens, 0);
 }
 
 }  // namespace pb

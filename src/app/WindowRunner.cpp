@@ -127,7 +127,8 @@ int WindowRunner::Run(const CommandLine& cl) {
         GameSetup::AddConsoleCommands(console);
         AddScreenshotCommand(console, &renderer);
         // Each stepped frame has been rendered inside Step; show it.
-        console.SetFrameHook([&window] {
+        console.SetFrameRunner([&engine, &window] {
+            engine.Step(Engine::kHeadlessFrame);
             window.PollEvents(false);
             window.Present();
         });

@@ -109,6 +109,15 @@ class ConsoleTest : public ::testing::Test {
     }
     void TearDown() override { AssetPaths::SetRoot({}); }
     json Run(const std::string& line) { return json::parse(console.Execute(line)); }
+    /// Each line answers an error with a message.
+    void ExpectErrors(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            json answer = Run(line);
+            ASSERT_TRUE(answer.contains("error"));
+            EXPECT_FALSE(answer["error"].get<std::string>().empty());
+        }
+    }
 
     test::TestWorld world;
     AutomationConsole console{world.engine()};
@@ -140,7 +149,7 @@ TEST_F(ConsoleTest, DrivesAScene) {
 
 TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
     Run("load Box");
-    const char* bad[] = {
+    ExpectErrors({
         "bogus",
         "load",
         "load NoSuchScene",
@@ -158,13 +167,7 @@ TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
         "call /Game Counter.Nope",
         "timescale -3",
         "click /Game",
-    };
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        json answer = Run(line);
-        ASSERT_TRUE(answer.contains("error"));
-        EXPECT_FALSE(answer["error"].get<std::string>().empty());
-    }
+    });
     EXPECT_EQ(Run("get /Game Counter.count")["value"], 0) << "nothing above changed the scene";
     EXPECT_EQ(world.engine().sceneName(), "Box");
 }
@@ -221,17 +224,13 @@ TEST_F(ConsoleTest, SameNamedSiblingsHaveTheirOwnPaths) {
     EXPECT_EQ(Run("get /Pool/Enemy[1] GameObject.active")["value"], false);
     EXPECT_EQ(Run("get /Pool/Enemy[0] Counter.count")["error"], "/Pool/Enemy[0] has no component Counter");
 
-    const char* bad[] = {
+    ExpectErrors({
         "find /Pool/Enemy[3]",  // only three
         "find /Pool/Enemy[x]",  // not a place: no object has that name
         "find \"/Main Camera",  // the quote is never closed
         "get \"/Main Camera Ticker.count",
         "find component:NoSuchType",
-    };
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        EXPECT_TRUE(Run(line).contains("error"));
-    }
+    });
     EXPECT_NE(Run("find \"/Main Camera")["error"].get<std::string>().find("unterminated quote"),
               std::string::npos);
 }
@@ -268,11 +267,8 @@ TEST_F(ConsoleTest, SharedStaticsAreReadSetAndResetAtSceneLoad) {
     Run("load Box");
     EXPECT_EQ(Run("static Player.aliveCountE1")["value"], 0) << "a scene load starts the statics over";
     EXPECT_EQ(OverheatBar::heat, 0.0f);
-    for (const char* line : {"static", "static Player.nope", "static Player.aliveCountE1 \"four\"",
-                             "static Player.aliveCountE1 [1,"}) {
-        SCOPED_TRACE(line);
-        EXPECT_TRUE(Run(line).contains("error"));
-    }
+    ExpectErrors({"static", "static Player.nope", "static Player.aliveCountE1 \"four\"",
+                  "static Player.aliveCountE1 [1,"});
 }
 
 TEST_F(ConsoleTest, InputCommandsReachTheGameAsAPlayersWould) {
@@ -314,14 +310,9 @@ TEST_F(ConsoleTest, InputCommandsReachTheGameAsAPlayersWould) {
     EXPECT_EQ(Run("gyro")["pitch"], 85.0) << "the pitch stops at its limit";
     Run("gyro 0 0");
 
-    const char* bad[] = {"drag 1 2 3",         "drag -5 0 1 1",      "drag 1 1 1 1 0",
-                         "drag 1 1 x 1",       "touch move 1 1",     "touch up",
-                         "touch sideways 1 1", "gyro x 1",           "gyro turn 1",
-                         "key NoSuchKey down", "key Space sideways", "action NoSuchOperation down"};
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        EXPECT_TRUE(Run(line).contains("error"));
-    }
+    ExpectErrors({"drag 1 2 3", "drag -5 0 1 1", "drag 1 1 1 1 0", "drag 1 1 x 1", "touch move 1 1",
+                  "touch up", "touch sideways 1 1", "gyro x 1", "gyro turn 1", "key NoSuchKey down",
+                  "key Space sideways", "action NoSuchOperation down"});
 }
 
 TEST_F(ConsoleTest, StatusRecordAndErrorsSpeakPlainly) {

@@ -12,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
-#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
 #include "platform/math/Mathf.h"
@@ -406,16 +405,11 @@ void Bot::Finish(const std::string& outcome, float now) {
 
 int Bot::FireKey() {
     if (fireKey_ != 0) return fireKey_;
-    fireKey_ = -1;
-    for (const std::string& input : Bindings::InputsOf("Fire")) {
-        constexpr std::string_view kKey = "Key:";
-        if (input.rfind(kKey, 0) != 0) continue;
-        if (const int key = Input::KeyFromName(std::string_view(input).substr(kKey.size())); key > 0) {
-            fireKey_ = key;
-            break;
-        }
+    fireKey_ = InputInjection::KeyBoundTo("Fire");
+    if (fireKey_ <= 0) {
+        fireKey_ = -1;
+        Log::Warning("bot: no key is bound to Fire, so the bot cannot shoot");
     }
-    if (fireKey_ < 0) Log::Warning("bot: no key is bound to Fire, so the bot cannot shoot");
     return fireKey_;
 }
 

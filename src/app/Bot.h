@@ -36,8 +36,9 @@ class Bot : public EngineSystem {
     static constexpr float kMaxTurnPerFrame = 15.0f;  ///< degrees: the quickest flick of the bot's wrist
     static constexpr float kLostAfter = 3.0f;         ///< seconds dead while the game runs: the round is lost
 
-    /// Whether the bot starts each input frame itself: true when no window's event loop does (headless,
-    /// console and screenshot runs), false in the interactive window.
+    /// Whether the bot starts each input frame itself: true when nothing else does (headless and
+    /// screenshot runs), false in the interactive window (its event loop does) and in console runs (the
+    /// console does, after each frame it steps).
     bool beginsInputFrames = true;
 
     /// Makes (or finds) the engine's bot.

@@ -33,6 +33,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.help = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--realtime") {
+            c.realtime = true;
         } else if (a == "--script") {
             c.script = value("a file");
         } else if (a == "--data-dir") {
@@ -59,12 +61,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (c.console && !c.script.empty() && c.error.empty())
         c.error = "--console and --script cannot be combined";
+    if (c.realtime && !c.headless && c.error.empty())
+        c.error = "--realtime is for --headless runs (the window always keeps to real time)";
     return c;
 }
 
 std::string CommandLine::Usage() {
     return "Usage: plumeblast [options]\n"
-           "  --headless          no window and no sound; fixed 1/60 s frames\n"
+           "  --headless          no window and no sound; fixed 1/60 s frames, 60 a second of real time\n"
+           "                      (as fast as the machine allows with --bot or --frames)\n"
+           "  --realtime          with --headless: keep to 60 frames a second even with --bot or --frames\n"
            "  --console           read automation commands from standard input (one JSON answer per line)\n"
            "  --script FILE       run automation commands from FILE, then exit\n"
            "  --scene NAME        start in this scene instead of the launch scene\n"

@@ -14,6 +14,7 @@ struct CommandLine {
     bool validateAssets = false;
     bool help = false;
     bool bot = false;
+    bool realtime = false;   ///< --realtime: headless frames keep to real time even with --bot or --frames
     std::string script;      ///< --script FILE
     std::string dataDir;     ///< --data-dir DIR
     std::string scene;       ///< --scene NAME (otherwise the launch scene)

@@ -40,6 +40,8 @@ void GameSetup::AddConsoleCommands(AutomationConsole& console) {
         "record",
         [](const std::vector<std::string>&) { return "{\"record\":" + JsonRecord::Write(sm::Load()) + "}"; },
         "record");
+    // `load` of a level scene gets its level into the save record, as starting with --scene does.
+    console.SetLoadHook([](const std::string& scene) { LevelLaunch::Prepare(scene); });
     AddUiConsoleCommands(console);
 }
 

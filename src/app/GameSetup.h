@@ -14,7 +14,8 @@ class GameSetup {
     static void RegisterAll();
     /// Makes scene load requests of `engine` go through the scene loader.
     static void Attach(Engine& engine);
-    /// Adds the game's console commands (the save record …).
+    /// Adds the game's console commands (the save record, the UI's click/press/release) and makes
+    /// `load` of a level scene prepare the save record as StartScene does (LevelLaunch::Prepare).
     static void AddConsoleCommands(AutomationConsole& console);
     /// The scene the program starts with: `requested` (--scene), else the build's start scene. A
     /// level scene first gets its level written into the save record, as the scene flow does.

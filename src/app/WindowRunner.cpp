@@ -1,15 +1,13 @@
 #include "app/WindowRunner.h"
 
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 
 #include "app/Bot.h"
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
 #include "app/GameSetup.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/BuildSettings.h"
@@ -27,11 +25,6 @@
 namespace pb {
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-    g_stop = 1;
-}
 
 /// Frames --screenshot renders before it saves the last one (the first frames run Start).
 constexpr int kScreenshotFrames = 3;
@@ -66,7 +59,11 @@ bool OpenWindow(Window& window, const WindowOptions& options) {
 
 }  // namespace
 
-int WindowRunner::RunConsole(AutomationConsole& console, std::istream& in) {
+namespace {
+
+/// Answers each line of `in` with one line of JSON on stdout until the input ends or `quit`; exit
+/// code 1 if any command answered an error.
+int Answer(AutomationConsole& console, std::istream& in) {
     std::string line;
     bool failed = false;
     while (!console.quitRequested() && std::getline(in, line)) {
@@ -75,6 +72,26 @@ int WindowRunner::RunConsole(AutomationConsole& console, std::istream& in) {
         if (answer.rfind("{\"error\"", 0) == 0) failed = true;
     }
     return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int WindowRunner::RunConsole(Engine& engine, const CommandLine& cl, FrameLoop::Options frames,
+                             RenderSystem* renderer) {
+    // A console or script run loads only the scene it is given.
+    if (!cl.scene.empty() && !SceneLoader::LoadNow(engine, GameSetup::StartScene(cl.scene))) return 1;
+    FrameLoop loop(engine, std::move(frames));
+    AutomationConsole console(engine);
+    GameSetup::AddConsoleCommands(console);
+    AddScreenshotCommand(console, renderer);
+    console.SetFrameRunner([&loop] { loop.Frame(); });
+    if (cl.script.empty()) return Answer(console, std::cin);
+    std::ifstream in(cl.script);
+    if (!in) {
+        std::cerr << "plumeblast: cannot read script " << cl.script << '\n';
+        return 2;
+    }
+    return Answer(console, in);
 }
 
 void WindowRunner::AddScreenshotCommand(AutomationConsole& console, RenderSystem* renderer) {
@@ -106,8 +123,9 @@ int WindowRunner::Run(const CommandLine& cl) {
     engineOptions.seed = cl.seed.value_or(1);
     Engine engine(engineOptions);
     GameSetup::Attach(engine);
-    // Only the interactive loop's event polling starts input frames.
-    if (cl.bot) Bot::Attach(engine, fixedFrames);
+    // The interactive loop's event polling starts input frames, and the console starts those of the
+    // frames it steps; in a --screenshot run the bot does.
+    if (cl.bot) Bot::Attach(engine, fixedFrames && !automated);
     RenderSystem& renderer = engine.System<RenderSystem>();
     if (!renderer.ready()) {
         std::cerr << "plumeblast: the renderer cannot start: " << renderer.error() << '\n';
@@ -118,37 +136,26 @@ int WindowRunner::Run(const CommandLine& cl) {
     engine.System<AudioSystem>();
     window.SetDebugKeyHandler([&renderer] { renderer.SetDebugViewShown(!renderer.debugViewShown()); });
 
-    // A console or script run loads only the scene it is given.
-    const std::string scene = automated && cl.scene.empty() ? std::string() : GameSetup::StartScene(cl.scene);
-
     if (automated) {
-        if (!cl.scene.empty() && !SceneLoader::LoadNow(engine, scene)) return 1;
-        AutomationConsole console(engine);
-        GameSetup::AddConsoleCommands(console);
-        AddScreenshotCommand(console, &renderer);
         // Each stepped frame has been rendered inside Step; show it.
-        console.SetFrameHook([&window] {
+        FrameLoop::Options shown;
+        shown.after = [&window](long long) {
             window.PollEvents(false);
             window.Present();
-        });
-        if (!cl.script.empty()) {
-            std::ifstream in(cl.script);
-            if (!in) {
-                std::cerr << "plumeblast: cannot read script " << cl.script << '\n';
-                return 2;
-            }
-            return RunConsole(console, in);
-        }
-        return RunConsole(console, std::cin);
+        };
+        return RunConsole(engine, cl, std::move(shown), &renderer);
     }
 
-    if (!SceneLoader::LoadNow(engine, scene)) return 1;
+    if (!SceneLoader::LoadNow(engine, GameSetup::StartScene(cl.scene))) return 1;
     if (!cl.screenshot.empty()) {
-        for (int i = 0; i < kScreenshotFrames; ++i) {
-            window.PollEvents(false);
-            engine.Step(Engine::kHeadlessFrame);
-            if (i + 1 < kScreenshotFrames) window.Present();
-        }
+        // The last frame is saved before it is shown.
+        FrameLoop::Options shot;
+        shot.frames = kScreenshotFrames;
+        shot.before = [&window] { window.PollEvents(false); };
+        shot.after = [&window](long long n) {
+            if (n + 1 < kScreenshotFrames) window.Present();
+        };
+        FrameLoop(engine, std::move(shot)).Run();
         std::string error;
         if (!renderer.SaveScreenshot(cl.screenshot, error)) {
             std::cerr << "plumeblast: " << error << '\n';
@@ -158,31 +165,19 @@ int WindowRunner::Run(const CommandLine& cl) {
         return 0;
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto next = last;
-    float frameTime = Engine::kHeadlessFrame;
-    for (long long n = 0; !g_stop && !window.quitRequested() && (!cl.frames || n < *cl.frames); ++n) {
-        window.PollEvents(true);
-        engine.Step(frameTime);  // renders in its last phase
-        window.Present();
+    FrameLoop::Options play;
+    play.measureFrameTime = true;
+    play.frames = cl.frames;
+    play.stopOnSignal = true;
+    // Without vsync (or above the target) the loop waits for the next frame's turn.
+    play.pace = [] { return Window::targetFrameRate(); };
+    play.before = [&window] { window.PollEvents(true); };
+    play.after = [&window](long long n) {
+        window.Present();  // the frame was rendered in the step's last phase
         if (n == 0) Log::Info("window: first frame presented");
-        // Without vsync (or above the target) wait for the next frame's turn.
-        const int fps = Window::targetFrameRate();
-        if (fps > 0) {
-            next += std::chrono::nanoseconds(1'000'000'000LL / fps);
-            const auto now = Clock::now();
-            if (next > now)
-                std::this_thread::sleep_until(next);
-            else if (now - next > std::chrono::milliseconds(100))
-                next = now;  // far behind (a stall): start counting again
-        }
-        const auto now = Clock::now();
-        frameTime = std::chrono::duration<float>(now - last).count();
-        last = now;
-    }
+    };
+    play.stop = [&window] { return window.quitRequested(); };
+    FrameLoop(engine, std::move(play)).Run();
     return 0;
 }
 

@@ -1,37 +1,17 @@
 // The plumeblast program: the window build, or headless with the automation console.
-#include <chrono>
-#include <csignal>
-#include <fstream>
 #include <iostream>
-#include <thread>
 
 #include "app/Bot.h"
 #include "app/CommandLine.h"
+#include "app/FrameLoop.h"
 #include "app/GameSetup.h"
 #include "app/WindowRunner.h"
-#include "platform/automation/AutomationConsole.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/render/UiCamera.h"
 #include "platform/storage/DataFolder.h"
-
-namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) {
-    g_stop = 1;
-}
-
-int RunHeadlessConsole(pb::Engine& engine, std::istream& in) {
-    pb::AutomationConsole console(engine);
-    pb::GameSetup::AddConsoleCommands(console);
-    pb::WindowRunner::AddScreenshotCommand(console, nullptr);
-    return pb::WindowRunner::RunConsole(console, in);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     pb::CommandLine cl = pb::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc));
@@ -70,35 +50,20 @@ int main(int argc, char** argv) {
     pb::Engine engine(options);
     pb::GameSetup::Attach(engine);
     pb::UiCamera::Connect(engine);
-    const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, true) : nullptr;
+    // The console begins the input frames of the frames it steps; otherwise the bot does.
+    const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, !automated) : nullptr;
 
-    // A console or script run loads only the scene it is given.
-    std::string scene = automated && cl.scene.empty() ? std::string() : pb::GameSetup::StartScene(cl.scene);
-    if (automated) {
-        if (!cl.scene.empty() && !pb::SceneLoader::LoadNow(engine, scene)) return 1;
-        if (!cl.script.empty()) {
-            std::ifstream in(cl.script);
-            if (!in) {
-                std::cerr << "plumeblast: cannot read script " << cl.script << '\n';
-                return 2;
-            }
-            return RunHeadlessConsole(engine, in);
-        }
-        return RunHeadlessConsole(engine, std::cin);
-    }
+    if (automated) return pb::WindowRunner::RunConsole(engine, cl, {}, nullptr);
 
-    if (!pb::SceneLoader::LoadNow(engine, scene)) return 1;
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    auto next = std::chrono::steady_clock::now();
-    const auto frame = std::chrono::microseconds(16667);
-    // With the bot the run ends with the round.
-    for (long long n = 0; !g_stop && (!cl.frames || n < *cl.frames) && !(bot && bot->finished()); ++n) {
-        engine.Step(pb::Engine::kHeadlessFrame);
-        if (!cl.frames) {
-            next += frame;
-            std::this_thread::sleep_until(next);
-        }
-    }
+    if (!pb::SceneLoader::LoadNow(engine, pb::GameSetup::StartScene(cl.scene))) return 1;
+    pb::FrameLoop::Options loop;
+    loop.frames = cl.frames;
+    loop.stopOnSignal = true;
+    // With the bot the run ends with the round, and it runs as fast as the machine allows; so does a
+    // run of a set number of frames. --realtime keeps either to 60 frames a second.
+    const bool paced = cl.realtime || (!cl.frames && !bot);
+    loop.pace = [paced] { return paced ? 60 : 0; };
+    loop.stop = [bot] { return bot && bot->finished(); };
+    pb::FrameLoop(engine, std::move(loop)).Run();
     return 0;
 }

@@ -81,7 +81,6 @@ void Money::Awake() {
 
 void Money::Start() {
     incrament = 5;
-    roundMoney = 0;
     displayScore = 0;
     ShowCount();
     slowIncrament = sm::Load().targetLvl == 0;  // has not won level 1 yet

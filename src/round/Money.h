@@ -65,8 +65,8 @@ class Money : public Behaviour {
 
     /// Joins the round context.
     void Awake() override;
-    /// The money set-up: count-up state and the round's coins back to 0, the player's progress
-    /// read from the save record, the coin-sound loop started (not in boss mode), the bank loaded.
+    /// The money set-up (the round's coins start at 0 with the scene load): count-up state, the player's
+    /// progress read from the save record, the coin-sound loop started (not in boss mode), the bank loaded.
     void Start() override;
     /// The pulse whoosh: once each time the pulsing part grows to 1.194 or more, 0.1 s later.
     void Update() override;

@@ -148,7 +148,6 @@ bool Player::countdownRunning() const {
 // --- Set-up ----------------------------------------------------------------------------------
 
 void Player::Awake() {
-    aliveCountE1 = aliveCountE2 = aliveCountE3 = aliveCountE4 = 0;
     RoundContext::Join(*this);
     // The tutorial screen's end makes the player hittable again.
     if (RoundEvents* events = RoundContext::events())

@@ -45,7 +45,8 @@ class Weapon;
 class Player : public Behaviour {
   public:
     /// Running, jumping chickens, flying saucers and big chickens alive (raised and lowered by
-    /// the enemies' hit targets). All four are set to 0 when the player is created.
+    /// the enemies' hit targets). All four (and `coinGoing`) start at 0
+    /// at each scene load, with the other statics the game shares (platform/core/SharedStatics).
     static int aliveCountE1;
     static int aliveCountE2;
     static int aliveCountE3;

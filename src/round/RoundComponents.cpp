@@ -2,9 +2,12 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SharedStatics.h"
 #include "round/JumpZone.h"
 #include "round/LevelTable.h"
+#include "round/Money.h"
 #include "round/ObjectPooler.h"
+#include "round/Player.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -19,6 +22,13 @@ void RegisterRoundComponents() {
     SceneLoader::AddAssetChecker(&LevelTable::Validate);
     RegisterMoneyComponents();
     RegisterPlayerComponents();
+    SharedStatics::Add("Money.roundMoney", &Money::roundMoney, 0);
+    SharedStatics::Add("Player.aliveCountE1", &Player::aliveCountE1, 0);
+    SharedStatics::Add("Player.aliveCountE2", &Player::aliveCountE2, 0);
+    SharedStatics::Add("Player.aliveCountE3", &Player::aliveCountE3, 0);
+    SharedStatics::Add("Player.aliveCountE4", &Player::aliveCountE4, 0);
+    SharedStatics::Add("Player.coinGoing", &Player::coinGoing, 0);
+    SharedStatics::Add("WaveSpawner.chickens", &WaveSpawner::chickens, 0);
 }
 
 }  // namespace pb

@@ -378,7 +378,6 @@ void WaveSpawner::SetLevelText(const std::string& text) {
 }
 
 void WaveSpawner::LoadSceneStart() {
-    chickens = 0;
     notAllowedUp = levelFinish = noPlayChick2 = false;
     cue1 = cue2 = cue3 = false;
     redoWaveCountdownNumber = false;

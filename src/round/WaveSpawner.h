@@ -25,7 +25,7 @@ class WaveMode;
 /// comes from assets/settings/levels.json (LevelTable).
 class WaveSpawner : public Behaviour, public SceneCheck {
   public:
-    /// Endless-mode kill counter; 0 at set-up.
+    /// Endless-mode kill counter; 0 at each scene load (with the other shared statics).
     static int chickens;
 
     // --- The cycle --------------------------------------------------------------------------

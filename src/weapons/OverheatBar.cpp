@@ -50,7 +50,6 @@ void OverheatBar::Start() {
 
 void OverheatBar::LoadSceneStart() {
     UpdateOverheatBar();
-    heat = 0;
     if (MeshRenderer* m = muzRend.get()) {
         const Color c = m->sharedMaterial().color();
         color = Color{c.r, c.g, c.b, 0};

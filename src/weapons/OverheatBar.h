@@ -29,8 +29,8 @@ class OverheatBar : public Behaviour {
     /// Heat from which the glow flashes.
     static constexpr float kFlashHeat = 0.75f;
 
-    /// The shared heat, 0 = cold, 1 = full: one value for the whole game, set to 0 when a bar
-    /// starts in a scene.
+    /// The shared heat, 0 = cold, 1 = full: one value for the whole game, 0 again at each scene
+    /// load (with the other shared statics).
     static float heat;
 
     bool activeP = false;                  ///< the gun is overheated (locked out); read before every shot

@@ -1,6 +1,7 @@
 #include "weapons/WeaponComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SharedStatics.h"
 #include "weapons/CameraShaker.h"
 #include "weapons/CameraShaker2.h"
 #include "weapons/Crosshair.h"
@@ -22,6 +23,7 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<CameraShaker>("CameraShaker");
     ComponentRegistry::Add<CameraShaker2>("CameraShaker2");
     RegisterAimComponents();
+    SharedStatics::Add("OverheatBar.heat", &OverheatBar::heat, 0.0f);
 }
 
 }  // namespace pb

@@ -2,6 +2,7 @@
 // program itself with --script.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -16,8 +17,14 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/core/JsonRecord.h"
 #include "platform/core/Template.h"
+#include "platform/input/Bindings.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputInjection.h"
+#include "round/Player.h"
 #include "support/TestWorld.h"
+#include "weapons/OverheatBar.h"
 
 namespace pb {
 namespace {
@@ -27,14 +34,19 @@ using nlohmann::json;
 class Counter : public Behaviour {
   public:
     int count = 0;
+    int switchedOn = 0, switchedOff = 0;
     float step = 0.5f;
     Vector3 where;
     std::string label = "c";
     void Update() override { ++count; }
+    void OnEnable() override { ++switchedOn; }
+    void OnDisable() override { ++switchedOff; }
     int AddTwice(int n) { return count += 2 * n; }
     void Rename(const std::string& s) { label = s; }
     static void Fields(Reflect<Counter>& r) {
         r.Field("count", &Counter::count)
+            .Field("switchedOn", &Counter::switchedOn)
+            .Field("switchedOff", &Counter::switchedOff)
             .Field("step", &Counter::step)
             .Field("where", &Counter::where)
             .Field("label", &Counter::label)
@@ -43,20 +55,69 @@ class Counter : public Behaviour {
     }
 };
 
+/// A Counter by another name: `find component:Counter` finds it too.
+class Ticker : public Counter {
+  public:
+    static void Fields(Reflect<Ticker>& r) { r.Base<Counter>(); }
+};
+
+/// What the input layer shows the game each frame, for the input commands.
+class InputProbe : public Behaviour {
+  public:
+    int touchesBegan = 0, touchesEnded = 0, firePresses = 0;
+    bool fireHeld = false;
+    Vector2 travelled;  ///< the sum of the first finger's moves, pixels, y up
+    void Update() override {
+        if (Input::touchCount() > 0) {
+            const Touch t = Input::GetTouch(0);
+            touchesBegan += t.phase == TouchPhase::Began;
+            touchesEnded += t.phase == TouchPhase::Ended;
+            travelled = travelled + t.deltaPosition;
+        }
+        firePresses += Bindings::Pressed("Fire");
+        fireHeld = Bindings::Held("Fire");
+    }
+    static void Fields(Reflect<InputProbe>& r) {
+        r.Field("touchesBegan", &InputProbe::touchesBegan)
+            .Field("touchesEnded", &InputProbe::touchesEnded)
+            .Field("firePresses", &InputProbe::firePresses)
+            .Field("fireHeld", &InputProbe::fireHeld)
+            .Field("travelled", &InputProbe::travelled);
+    }
+};
+
 class ConsoleTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ComponentRegistry::Add<Counter>("Counter");
+        ComponentRegistry::Add<Ticker>("Ticker");
+        ComponentRegistry::Add<InputProbe>("InputProbe");
         auto root = world.dataDir() / "assets";
         std::filesystem::create_directories(root / "scenes");
+        // "Pool" holds three copies named alike, as the object pool makes them.
         std::ofstream(root / "scenes" / "Box.json") << R"({"objects": [
           {"name": "Game", "tag": "GameController", "components": [{"type": "Counter"}],
-           "children": [{"name": "Hidden Child", "active": false}]}]})";
+           "children": [{"name": "Hidden Child", "active": false}]},
+          {"name": "Main Camera", "components": [{"type": "Ticker"}, {"type": "InputProbe"}]},
+          {"name": "Pool", "children": [
+            {"name": "Enemy", "tag": "Enemy"},
+            {"name": "Enemy", "tag": "Enemy", "active": false, "components": [{"type": "Counter"}]},
+            {"name": "Enemy", "tag": "Enemy", "children": [{"name": "Head"}]},
+            {"name": "Gun"}]}]})";
         AssetPaths::SetRoot(root);
         GameSetup::AddConsoleCommands(console);
     }
     void TearDown() override { AssetPaths::SetRoot({}); }
     json Run(const std::string& line) { return json::parse(console.Execute(line)); }
+    /// Each line answers an error with a message.
+    void ExpectErrors(std::initializer_list<const char*> lines) {
+        for (const char* line : lines) {
+            SCOPED_TRACE(line);
+            json answer = Run(line);
+            ASSERT_TRUE(answer.contains("error"));
+            EXPECT_FALSE(answer["error"].get<std::string>().empty());
+        }
+    }
 
     test::TestWorld world;
     AutomationConsole console{world.engine()};
@@ -88,7 +149,7 @@ TEST_F(ConsoleTest, DrivesAScene) {
 
 TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
     Run("load Box");
-    const char* bad[] = {
+    ExpectErrors({
         "bogus",
         "load",
         "load NoSuchScene",
@@ -106,13 +167,7 @@ TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
         "call /Game Counter.Nope",
         "timescale -3",
         "click /Game",
-    };
-    for (const char* line : bad) {
-        SCOPED_TRACE(line);
-        json answer = Run(line);
-        ASSERT_TRUE(answer.contains("error"));
-        EXPECT_FALSE(answer["error"].get<std::string>().empty());
-    }
+    });
     EXPECT_EQ(Run("get /Game Counter.count")["value"], 0) << "nothing above changed the scene";
     EXPECT_EQ(world.engine().sceneName(), "Box");
 }
@@ -133,6 +188,171 @@ TEST_F(ConsoleTest, ReadsTheSaveRecordPrefsAndLog) {
     EXPECT_TRUE(seen) << lines.dump();
     EXPECT_TRUE(Run("log")["lines"].empty()) << "log returns only new lines";
     EXPECT_TRUE(Run("prefs")["prefs"].is_object());
+}
+
+std::vector<std::string> Paths(const json& answer) {
+    std::vector<std::string> out;
+    for (auto& o : answer["objects"])
+        out.push_back(o["path"]);
+    return out;
+}
+
+TEST_F(ConsoleTest, SameNamedSiblingsHaveTheirOwnPaths) {
+    Run("load Box");
+    struct Case {
+        const char* line;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"find /Pool/Enemy", {"/Pool/Enemy[0]"}},  // no place: the first
+        {"find /Pool/Enemy[0]", {"/Pool/Enemy[0]"}},
+        {"find /Pool/Enemy[1]", {"/Pool/Enemy[1]"}},  // inactive, still found by path
+        {"find /Pool/Enemy[2]/Head", {"/Pool/Enemy[2]/Head"}},
+        {"find /Pool/Enemy/Head", {"/Pool/Enemy[2]/Head"}},  // the first Enemy that has a Head
+        {"find /Pool/Gun", {"/Pool/Gun"}},                   // a name no sibling shares stays bare
+        {"find \"/Main Camera\"", {"/Main Camera"}},
+        {"find Enemy", {"/Pool/Enemy[0]", "/Pool/Enemy[2]"}},                     // by tag: active ones
+        {"find component:Counter", {"/Game", "/Main Camera", "/Pool/Enemy[1]"}},  // derived, inactive too
+        {"find component:InputProbe", {"/Main Camera"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(Paths(Run(c.line)), c.paths);
+    }
+    EXPECT_EQ(Run("set /Pool/Enemy[1] Counter.count 5")["value"], 5);
+    EXPECT_EQ(Run("get /Pool/Enemy[1] Counter.count")["value"], 5);
+    EXPECT_EQ(Run("get /Pool/Enemy[1] GameObject.active")["value"], false);
+    EXPECT_EQ(Run("get /Pool/Enemy[0] Counter.count")["error"], "/Pool/Enemy[0] has no component Counter");
+
+    ExpectErrors({
+        "find /Pool/Enemy[3]",  // only three
+        "find /Pool/Enemy[x]",  // not a place: no object has that name
+        "find \"/Main Camera",  // the quote is never closed
+        "get \"/Main Camera Ticker.count",
+        "find component:NoSuchType",
+    });
+    EXPECT_NE(Run("find \"/Main Camera")["error"].get<std::string>().find("unterminated quote"),
+              std::string::npos);
+}
+
+TEST_F(ConsoleTest, EnabledFlagsSwitchThroughTheBehaviour) {
+    Run("load Box");
+    Run("frames 1");
+    EXPECT_EQ(Run("get \"/Main Camera\" Ticker.enabled")["value"], true);
+    EXPECT_EQ(Run("set \"/Main Camera\" Ticker.enabled false")["ok"], true);
+    EXPECT_EQ(Run("get \"/Main Camera\" Ticker.enabled")["value"], false);
+    EXPECT_EQ(Run("get \"/Main Camera\" Ticker.switchedOff")["value"], 1) << "OnDisable ran";
+    const int updates = Run("get \"/Main Camera\" Ticker.count")["value"];
+    Run("frames 3");
+    EXPECT_EQ(Run("get \"/Main Camera\" Ticker.count")["value"], updates)
+        << "a disabled behaviour is not updated";
+    Run("set \"/Main Camera\" Ticker.enabled true");
+    EXPECT_EQ(Run("get \"/Main Camera\" Ticker.switchedOn")["value"], 2) << "OnEnable ran again";
+    EXPECT_TRUE(Run("set \"/Main Camera\" Ticker.enabled 1").contains("error"));
+}
+
+TEST_F(ConsoleTest, SharedStaticsAreReadSetAndResetAtSceneLoad) {
+    Run("load Box");
+    EXPECT_EQ(Run("static Player.aliveCountE1 4")["value"], 4);
+    EXPECT_EQ(Player::aliveCountE1, 4);
+    EXPECT_EQ(Run("static OverheatBar.heat 0.5")["value"], 0.5);
+    EXPECT_EQ(OverheatBar::heat, 0.5f);
+    EXPECT_EQ(Run("static Player.aliveCountE1")["value"], 4);
+    json all = Run("statics")["statics"];
+    for (const char* name :
+         {"OverheatBar.heat", "Money.roundMoney", "Player.aliveCountE1", "Player.aliveCountE2",
+          "Player.aliveCountE3", "Player.aliveCountE4", "Player.coinGoing", "WaveSpawner.chickens"})
+        EXPECT_TRUE(all.contains(name)) << name;
+    EXPECT_EQ(all["Player.aliveCountE1"], 4);
+    Run("load Box");
+    EXPECT_EQ(Run("static Player.aliveCountE1")["value"], 0) << "a scene load starts the statics over";
+    EXPECT_EQ(OverheatBar::heat, 0.0f);
+    ExpectErrors({"static", "static Player.nope", "static Player.aliveCountE1 \"four\"",
+                  "static Player.aliveCountE1 [1,"});
+}
+
+TEST_F(ConsoleTest, InputCommandsReachTheGameAsAPlayersWould) {
+    Run("load Box");
+    Run("frames 1");
+    const json drag = Run("drag 100 200 50 -20 5");
+    EXPECT_EQ(drag["to"], json::parse("[150.0, 180.0]"));
+    EXPECT_EQ(drag["frames"], 7);
+    const std::string probe = "get \"/Main Camera\" InputProbe.";
+    EXPECT_EQ(Run(probe + "touchesBegan")["value"], 1);
+    EXPECT_EQ(Run(probe + "touchesEnded")["value"], 1);
+    EXPECT_EQ(Run(probe + "travelled")["value"], json::parse("[50.0, 20.0]"))
+        << "the game's touches read y up";
+
+    Run("touch down 10 10");
+    Run("touch move 20 10");
+    Run("frames 2");
+    Run("touch up");
+    Run("frames 1");
+    EXPECT_EQ(Run(probe + "touchesBegan")["value"], 2);
+    EXPECT_EQ(Run(probe + "touchesEnded")["value"], 2);
+
+    EXPECT_EQ(Run("action Fire down")["down"], true);
+    Run("frames 3");
+    EXPECT_EQ(Run(probe + "firePresses")["value"], 1) << "a held key is pressed once";
+    EXPECT_EQ(Run(probe + "fireHeld")["value"], true);
+    Run("action Fire up");
+    Run("frames 1");
+    EXPECT_EQ(Run(probe + "fireHeld")["value"], false);
+    Run("key " + std::string(Input::KeyName(InputInjection::KeyBoundTo("Fire"))) + " down");
+    Run("frames 1");
+    EXPECT_EQ(Run(probe + "firePresses")["value"], 2);
+    Run("key " + std::string(Input::KeyName(InputInjection::KeyBoundTo("Fire"))) + " up");
+
+    const json gyro = Run("gyro 30 10");
+    EXPECT_EQ(gyro["yaw"], 30.0);
+    EXPECT_EQ(gyro["pitch"], 10.0);
+    EXPECT_EQ(Run("gyro turn -40 100")["yaw"], 350.0);
+    EXPECT_EQ(Run("gyro")["pitch"], 85.0) << "the pitch stops at its limit";
+    Run("gyro 0 0");
+
+    ExpectErrors({"drag 1 2 3", "drag -5 0 1 1", "drag 1 1 1 1 0", "drag 1 1 x 1", "touch move 1 1",
+                  "touch up", "touch sideways 1 1", "gyro x 1", "gyro turn 1", "key NoSuchKey down",
+                  "key Space sideways", "action NoSuchOperation down"});
+}
+
+TEST_F(ConsoleTest, StatusRecordAndErrorsSpeakPlainly) {
+    Run("load Box");
+    Run("timescale 0.5");
+    const json status = Run("frames 60");
+    EXPECT_NEAR(static_cast<double>(status["time"]), 0.5, 1e-6);
+    EXPECT_NEAR(static_cast<double>(Run("status")["realtime"]), 1.0, 1e-6) << "real time is not scaled";
+
+    // The save record's members come in its own field order, not sorted.
+    const auto answer = nlohmann::ordered_json::parse(console.Execute("record"))["record"];
+    const auto table = nlohmann::ordered_json::parse(JsonRecord::Write(Entries{}));
+    std::vector<std::string> got, want;
+    for (auto& [k, v] : answer.items())
+        got.push_back(k);
+    for (auto& [k, v] : table.items())
+        want.push_back(k);
+    EXPECT_EQ(got, want);
+    EXPECT_FALSE(std::is_sorted(got.begin(), got.end()));
+
+    // Neither the answer nor the log shows where the machine keeps its folders.
+    const std::string error = Run("load NoSuchScene")["error"];
+    EXPECT_NE(error.find("scenes/NoSuchScene.json"), std::string::npos) << error;
+    std::string log;
+    for (auto& line : Run("log")["lines"])
+        log += line.get<std::string>() + "\n";
+    for (const std::string& text : {error, log}) {
+        EXPECT_EQ(text.find(world.dataDir().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find(AssetPaths::Root().string()), std::string::npos) << text;
+    }
+}
+
+TEST(ConsoleLevelTest, LoadingALevelSceneWritesItsLevelIntoTheRecord) {
+    test::TestWorld world;
+    AutomationConsole console{world.engine()};
+    GameSetup::AddConsoleCommands(console);
+    ASSERT_EQ(json::parse(console.Execute("load SampleScene5"))["scene"], "SampleScene5");
+    const Entries e = sm::Load();
+    EXPECT_EQ(e.SelectLevel, 6) << "level scene 5 is the map's sixth level";
+    EXPECT_EQ(e.Scene5Active, 1);
 }
 
 /// Runs the real program with a script; returns its stdout lines and exit code.

@@ -281,6 +281,7 @@ TEST_F(MoneyTest, BossRoundHasNoCoinSounds) {
 
 TEST_F(MoneyTest, CountsFromZeroEvenAfterALeftoverRoundAndWithoutAController) {
     Money::roundMoney = 777;
+    world.engine().ReplaceScene("Next", {});  // a new scene starts the round's coins from 0
     GameObject* hud = GameObject::Create("CoinCounter");
     auto* m = hud->AddComponent<Money>();
     m->displayScore = 50;

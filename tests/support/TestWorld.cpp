@@ -5,6 +5,7 @@
 
 #include "app/GameSetup.h"
 #include "platform/core/Log.h"
+#include "platform/core/SharedStatics.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/storage/DataFolder.h"
 
@@ -31,6 +32,8 @@ TestWorld::TestWorld(std::uint64_t seed) : dataDir_(NewTempDir()) {
     options.headless = true;
     engine_ = std::make_unique<Engine>(options);
     GameSetup::Attach(*engine_);
+    // A fresh world is a fresh scene: the statics the game shares start over, as at a scene load.
+    SharedStatics::ResetAll();
 }
 
 TestWorld::~TestWorld() {

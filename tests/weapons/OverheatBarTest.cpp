@@ -14,7 +14,8 @@ class OverheatBarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         test::SaveGunRecord(5.5f, 0.3f);
-        OverheatBar::heat = 0.7f;  // left over from an earlier scene
+        OverheatBar::heat = 0.7f;                  // left over from an earlier scene …
+        world.engine().ReplaceScene("Range", {});  // … which the scene load forgets
         GameObject* glowObj = GameObject::Create("Glow");
         glowObj->AddComponent<CanvasGroup>();
         animator = glowObj->AddComponent<Animator>();

@@ -1,16 +1,24 @@
 #include "platform/automation/AutomationConsole.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "platform/automation/InputConsoleCommands.h"
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SharedStatics.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputInjection.h"
+#include "platform/storage/DataFolder.h"
 #include "platform/storage/PlayerPrefs.h"
 
 namespace pb {
@@ -34,7 +42,9 @@ std::string NextWord(const std::string& line, std::size_t& pos) {
         ++pos;
         while (pos < line.size() && line[pos] != '"')
             word += line[pos++];
-        if (pos < line.size()) ++pos;
+        if (pos >= line.size())
+            throw Error("unterminated quote (a \" opens \"" + word + "\" but nothing closes it)");
+        ++pos;
         return word;
     }
     while (pos < line.size() && !std::isspace(static_cast<unsigned char>(line[pos])))
@@ -51,21 +61,53 @@ std::string Rest(const std::string& line, std::size_t pos) {
     return line.substr(pos, end - pos);
 }
 
-/// Any object by path, active or not ("/Canvas/Hud/WaveText").
-GameObject* ObjectAt(Engine& engine, const std::string& path) {
+/// Any object by path, active or not ("/Canvas/Hud/WaveText", "/Pool/Enemy[3]"); a bare name finds an
+/// active object.
+GameObject* ObjectAt(const std::string& path) {
     if (path.empty() || path[0] != '/') {
         GameObject* go = GameObject::Find(path);
         if (!go) throw Error("no active object named \"" + path + "\"");
         return go;
     }
-    std::string rest = path.substr(1);
-    auto slash = rest.find('/');
-    std::string first = rest.substr(0, slash);
-    std::string tail = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    for (GameObject* root : engine.roots())
-        if (root->name == first)
-            if (Transform* t = root->transform().Find(tail)) return &t->gameObject();
+    if (GameObject* go = GameObject::AtPath(path)) return go;
     throw Error("no object at \"" + path + "\"");
+}
+
+/// `text` with the machine's own folders taken out: paths under the assets folder are shown relative to
+/// it ("scenes/Foo.json"), paths under the data folder start with "<data>".
+std::string HideFolders(std::string text) {
+    std::vector<std::pair<std::string, std::string>> folders;  // folder, what is shown in its place
+    auto add = [&](const std::filesystem::path& folder, const std::string& shown) {
+        if (folder.empty()) return;
+        std::error_code ec;
+        for (std::filesystem::path p : {folder, std::filesystem::weakly_canonical(folder, ec)}) {
+            std::string f = p.lexically_normal().string();
+            while (f.size() > 1 && f.back() == '/')
+                f.pop_back();
+            if (p.is_absolute() && f.size() > 1) folders.emplace_back(f, shown);
+        }
+    };
+    add(AssetPaths::Root(), "<assets>");
+    add(DataFolder::Get(), "<data>");
+    // The deeper folder first: the tests keep their assets inside the data folder.
+    std::sort(folders.begin(), folders.end(),
+              [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+    for (const auto& [folder, shown] : folders) {
+        for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+            const std::size_t end = at + folder.size();
+            const bool inside = end < text.size() && text[end] == '/';
+            const char next = end < text.size() ? text[end] : ' ';
+            if (!inside && (std::isalnum(static_cast<unsigned char>(next)) || next == '_' || next == '-')) {
+                at = end;  // a longer name that merely starts the same
+                continue;
+            }
+            // Assets: "scenes/Foo.json"; data: "<data>/PBBat.comp4"; a folder alone: its placeholder.
+            const std::string by = inside && shown == "<assets>" ? "" : shown;
+            text.replace(at, folder.size() + (by.empty() ? 1 : 0), by);
+            at += by.size();
+        }
+    }
+    return text;
 }
 
 json Vec(const Vector3& v) {
@@ -74,7 +116,7 @@ json Vec(const Vector3& v) {
 }
 
 json Describe(GameObject& go) {
-    return {{"path", go.Path()},
+    return {{"path", go.IndexedPath()},
             {"name", go.name},
             {"tag", go.tag},
             {"layer", go.layer},
@@ -155,9 +197,18 @@ bool SetBuiltin(GameObject& go, const std::string& comp, const std::string& memb
     return false;
 }
 
+/// Switches a component on or off through its Behaviour's switch, so OnEnable/OnDisable run.
+void SetEnabledFlag(GameObject& go, Component& c, const std::string& comp, const json& value) {
+    if (!value.is_boolean()) throw Error("enabled: expected true or false");
+    auto* b = dynamic_cast<Behaviour*>(&c);
+    if (!b)
+        throw Error(comp + " on " + go.IndexedPath() + " cannot be switched off (it has no enabled flag)");
+    b->SetEnabled(value.get<bool>());
+}
+
 std::pair<Component*, const TypeInfo*> FindComponent(GameObject& go, const std::string& comp) {
     Component* c = go.GetComponentByName(comp);
-    if (!c) throw Error(go.Path() + " has no component " + comp);
+    if (!c) throw Error(go.IndexedPath() + " has no component " + comp);
     const ComponentType* type = ComponentRegistry::Find(comp);
     if (!type) type = ComponentRegistry::Find(typeid(*c));
     if (!type) throw Error(comp + " is not a registered component type");
@@ -166,7 +217,9 @@ std::pair<Component*, const TypeInfo*> FindComponent(GameObject& go, const std::
 
 }  // namespace
 
-AutomationConsole::AutomationConsole(Engine& engine) : engine_(engine) {}
+AutomationConsole::AutomationConsole(Engine& engine) : engine_(engine) {
+    AddInputConsoleCommands(*this);
+}
 
 void AutomationConsole::AddCommand(const std::string& name, Handler handler, std::string help) {
     commands_[name] = {std::move(handler), std::move(help)};
@@ -186,8 +239,12 @@ std::vector<std::string> AutomationConsole::Split(const std::string& line) {
 
 void AutomationConsole::StepFrames(long long n) {
     for (long long i = 0; i < n && !quit_; ++i) {
-        engine_.Step(Engine::kHeadlessFrame);
-        if (frameHook_) frameHook_();
+        if (frameRunner_)
+            frameRunner_();
+        else
+            engine_.Step(Engine::kHeadlessFrame);
+        // The console feeds the input: what it injects before the next frame belongs to that frame.
+        InputInjection::BeginFrame();
     }
 }
 
@@ -195,7 +252,7 @@ std::string AutomationConsole::Execute(const std::string& line) {
     try {
         return Run(line);
     } catch (const std::exception& e) {
-        return json{{"error", e.what()}}.dump(-1, ' ', false, json::error_handler_t::replace);
+        return json{{"error", HideFolders(e.what())}}.dump(-1, ' ', false, json::error_handler_t::replace);
     }
 }
 
@@ -220,12 +277,14 @@ std::string AutomationConsole::Run(const std::string& line) {
         return json{{"ok", true},
                     {"scene", engine_.sceneName()},
                     {"frame", engine_.clock().frameCount},
-                    {"time", engine_.clock().time}};
+                    {"time", engine_.clock().time},
+                    {"realtime", engine_.clock().unscaledTime}};
     };
 
     if (cmd.empty() || cmd[0] == '#') return done({{"ok", true}});
     if (cmd == "load") {
         std::string name = word("scene name");
+        if (beforeLoad_) beforeLoad_(name);
         std::vector<std::string> problems;
         if (!SceneLoader::LoadNow(engine_, name, &problems)) {
             std::string msg = "scene \"" + name + "\" not loaded";
@@ -256,10 +315,19 @@ std::string AutomationConsole::Run(const std::string& line) {
         return done(status());
     }
     if (cmd == "find") {
-        std::string what = word("tag or /path");
+        std::string what = word("tag, /path or component:<Type>");
         json list = json::array();
+        constexpr std::string_view kComponent = "component:";
         if (what[0] == '/') {
-            list.push_back(Describe(*ObjectAt(engine_, what)));
+            list.push_back(Describe(*ObjectAt(what)));
+        } else if (what.rfind(kComponent, 0) == 0) {
+            const std::string type = what.substr(kComponent.size());
+            if (!ComponentRegistry::Find(type))
+                throw Error("find: no component type is registered as \"" + type + "\"");
+            engine_.ForEachObject([&](GameObject& go) {
+                if (go.GetComponentByName(type)) list.push_back(Describe(go));
+                return true;
+            });
         } else {
             for (GameObject* go : GameObject::FindGameObjectsWithTag(what))
                 list.push_back(Describe(*go));
@@ -267,18 +335,22 @@ std::string AutomationConsole::Run(const std::string& line) {
         return done({{"objects", list}});
     }
     if (cmd == "get") {
-        GameObject* go = ObjectAt(engine_, word("object path"));
+        GameObject* go = ObjectAt(word("object path"));
         auto [comp, member] = Member(word("Component.field"));
         bool handled = false;
         json builtin = GetBuiltin(*go, comp, member, handled);
         if (handled) return done({{"value", builtin}});
         auto [c, info] = FindComponent(*go, comp);
         const FieldInfo* f = info->FindField(member);
+        if (!f && member == "enabled") {
+            const auto* b = dynamic_cast<const Behaviour*>(c);
+            return done({{"value", !b || b->enabled()}});
+        }
         if (!f) throw Error(comp + " has no field " + member);
         return done({{"value", FieldJson::Write(*f, f->address(c))}});
     }
     if (cmd == "set") {
-        GameObject* go = ObjectAt(engine_, word("object path"));
+        GameObject* go = ObjectAt(word("object path"));
         auto [comp, member] = Member(word("Component.field"));
         std::string text = Rest(line, pos);
         if (text.empty()) throw Error("set: missing value (JSON)");
@@ -286,6 +358,10 @@ std::string AutomationConsole::Run(const std::string& line) {
         if (SetBuiltin(*go, comp, member, value)) return done({{"ok", true}});
         auto [c, info] = FindComponent(*go, comp);
         const FieldInfo* f = info->FindField(member);
+        if (!f && member == "enabled") {
+            SetEnabledFlag(*go, *c, comp, value);
+            return done({{"ok", true}, {"value", value}});
+        }
         if (!f) throw Error(comp + " has no field " + member);
         std::vector<PendingRef> refs;
         std::string error;
@@ -306,7 +382,7 @@ std::string AutomationConsole::Run(const std::string& line) {
         return done({{"ok", true}, {"value", FieldJson::Write(*f, f->address(c))}});
     }
     if (cmd == "call") {
-        GameObject* go = ObjectAt(engine_, word("object path"));
+        GameObject* go = ObjectAt(word("object path"));
         auto [comp, member] = Member(word("Component.method"));
         std::string text = Rest(line, pos);
         json args = text.empty() ? json::array() : ParseJson(text);
@@ -325,6 +401,24 @@ std::string AutomationConsole::Run(const std::string& line) {
         Value result = m->invoke(c, values);
         return done({{"ok", true}, {"result", FieldJson::FromValue(result)}});
     }
+    if (cmd == "static") {
+        const std::string name = word("Class.field");
+        const SharedStatics::Entry* e = SharedStatics::Find(name);
+        if (!e) throw Error("static: no shared static is called \"" + name + "\" (see statics)");
+        const FieldInfo f = e->Field();
+        const std::string text = Rest(line, pos);
+        if (text.empty()) return done({{"value", FieldJson::Write(f, e->address)}});
+        std::string error;
+        if (!FieldJson::Read(f, e->address, ParseJson(text), error, nullptr, name, nullptr))
+            throw Error(name + ": " + error);
+        return done({{"ok", true}, {"value", FieldJson::Write(f, e->address)}});
+    }
+    if (cmd == "statics") {
+        json all = json::object();
+        for (const SharedStatics::Entry* e : SharedStatics::All())
+            all[e->name] = FieldJson::Write(e->Field(), e->address);
+        return done({{"statics", all}});
+    }
     if (cmd == "timescale") {
         std::string w = NextWord(line, pos);
         if (!w.empty()) {
@@ -336,7 +430,12 @@ std::string AutomationConsole::Run(const std::string& line) {
         }
         return done({{"timescale", FieldJson::FloatAsDouble(Time::timeScale())}});
     }
-    if (cmd == "log") return done({{"lines", Log::TakeNew()}});
+    if (cmd == "log") {
+        std::vector<std::string> lines = Log::TakeNew();
+        for (std::string& l : lines)
+            l = HideFolders(l);
+        return done({{"lines", lines}});
+    }
     if (cmd == "seed") {
         double s = number("seed");
         if (s < 0 || s != std::floor(s)) throw Error("seed: expected a whole number ≥ 0");
@@ -350,17 +449,22 @@ std::string AutomationConsole::Run(const std::string& line) {
         return done({{"ok", true}, {"quit", true}});
     }
     if (cmd == "help") {
-        json list = json::array({"load <Scene>", "frames <n>", "wait <seconds>", "find <tag>|/path",
-                                 "get <path> <Component>.<field>", "set <path> <Component>.<field> <json>",
-                                 "call <path> <Component>.<method> [json args]", "timescale [value]", "log",
-                                 "seed <n>", "prefs", "status", "quit"});
+        json list =
+            json::array({"load <Scene>", "frames <n>", "wait <seconds>", "find <tag>|/path|component:<Type>",
+                         "get <path> <Component>.<field>", "set <path> <Component>.<field> <json>",
+                         "call <path> <Component>.<method> [json args]", "static <Class.field> [json]",
+                         "statics", "timescale [value]", "log", "seed <n>", "prefs", "status", "quit"});
         for (auto& [name, entry] : commands_)
             list.push_back(entry.second);
         return done({{"commands", list}});
     }
     if (auto it = commands_.find(cmd); it != commands_.end()) {
         std::vector<std::string> args = Split(Rest(line, pos));
-        return done(ParseJson(it->second.first(args)));
+        // Kept in the order the handler wrote its members (the save record's own field order).
+        const std::string answer = it->second.first(args);
+        nlohmann::ordered_json j = nlohmann::ordered_json::parse(answer, nullptr, false);
+        if (j.is_discarded()) throw Error(cmd + " answered something that is not JSON");
+        return j.dump(-1, ' ', false, json::error_handler_t::replace);
     }
     throw Error("unknown command \"" + cmd + "\" (try help)");
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
+#include "platform/core/SharedStatics.h"
 
 namespace pb {
 
@@ -410,6 +411,8 @@ void Engine::ReplaceScene(const std::string& name, const std::vector<GameObject*
         if (GameObject* g = ref.get()) DestroyTree(g);
     for (auto& entry : systems_)
         entry.system->OnSceneUnloaded();
+    // The new scene's objects wake after this: the statics the game shares start over for them.
+    SharedStatics::ResetAll();
     sceneName_ = name;
 }
 

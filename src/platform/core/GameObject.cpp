@@ -150,6 +150,102 @@ std::string GameObject::Path() const {
     return path;
 }
 
+namespace {
+
+/// The objects beside `go`: its parent's children, or the scene's roots.
+std::vector<GameObject*> Siblings(const GameObject& go) {
+    std::vector<GameObject*> out;
+    if (const Transform* p = go.transform().parent()) {
+        for (Transform* c : p->children())
+            out.push_back(&c->gameObject());
+    } else if (Engine* e = Engine::Current()) {
+        out = e->roots();
+    }
+    return out;
+}
+
+/// Splits "Enemy[3]" into "Enemy" and 3; false when the part ends in no place number.
+bool SplitPlace(std::string_view part, std::string_view& name, std::size_t& place) {
+    if (part.size() < 4 || part.back() != ']') return false;
+    const std::size_t open = part.rfind('[');
+    if (open == std::string_view::npos || open == 0 || open + 2 >= part.size() || part.size() - open - 2 > 6)
+        return false;
+    std::size_t n = 0;
+    for (char ch : part.substr(open + 1, part.size() - open - 2)) {
+        if (ch < '0' || ch > '9') return false;
+        n = n * 10 + static_cast<std::size_t>(ch - '0');
+    }
+    name = part.substr(0, open);
+    place = n;
+    return true;
+}
+
+/// Follows `parts[i..]` down from the objects in `level` (children of `at`, or roots when `at` is null).
+GameObject* Follow(GameObject* at, const std::vector<GameObject*>& level,
+                   const std::vector<std::string_view>& parts, std::size_t i) {
+    if (i == parts.size()) return at;
+    const std::string_view part = parts[i];
+    auto below = [](GameObject* g) {
+        std::vector<GameObject*> kids;
+        for (Transform* c : g->transform().children())
+            kids.push_back(&c->gameObject());
+        return kids;
+    };
+    if (part.empty() || part == ".") return Follow(at, level, parts, i + 1);
+    if (part == "..") {
+        if (!at) return nullptr;
+        GameObject* up = at->transform().parent() ? &at->transform().parent()->gameObject() : nullptr;
+        return Follow(up, up ? below(up) : Siblings(*at), parts, i + 1);
+    }
+    std::string_view name;
+    std::size_t place = 0;
+    if (SplitPlace(part, name, place)) {
+        std::size_t seen = 0;
+        for (GameObject* g : level)
+            if (g->name == name && seen++ == place) return Follow(g, below(g), parts, i + 1);
+        // Not a place after all: a name that ends in brackets.
+    }
+    for (GameObject* g : level)
+        if (g->name == part)
+            if (GameObject* hit = Follow(g, below(g), parts, i + 1)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string GameObject::IndexedPath() const {
+    std::string path;
+    for (const Transform* t = &transform_; t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        std::size_t same = 0, place = 0;
+        for (GameObject* s : Siblings(g))
+            if (s->name == g.name) {
+                if (s == &g) place = same;
+                ++same;
+            }
+        path = "/" + g.name + (same > 1 ? "[" + std::to_string(place) + "]" : "") + path;
+    }
+    return path;
+}
+
+GameObject* GameObject::AtPath(std::string_view path) {
+    Engine* e = Engine::Current();
+    if (!e || path.empty() || path[0] != '/') return nullptr;
+    std::vector<std::string_view> parts;
+    for (std::string_view rest = path.substr(1);;) {
+        const std::size_t slash = rest.find('/');
+        parts.push_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        rest = rest.substr(slash + 1);
+    }
+    // "/" alone names nothing; the first named part picks a root.
+    std::size_t first = 0;
+    while (first < parts.size() && (parts[first].empty() || parts[first] == "."))
+        ++first;
+    if (first == parts.size()) return nullptr;
+    return Follow(nullptr, e->roots(), parts, first);
+}
+
 int GameObject::RootIndex() const {
     Engine* e = Engine::Current();
     if (!e) return 0;

@@ -99,6 +99,13 @@ class GameObject : public Object {
 
     /// Slash-separated path from the scene root, starting with "/".
     std::string Path() const;
+    /// Path() with a place number after each name that siblings share, counted from 0 in sibling order
+    /// ("/Pool/Enemy[0]", "/Pool/Enemy[1]"); a name no sibling shares stays bare. AtPath reads it back.
+    std::string IndexedPath() const;
+    /// Any object, active or not, at a path from the scene root ("/Canvas/Hud/WaveText"). A part may
+    /// pick one of same-named siblings by place ("Enemy[2]", counted from 0); a part without a place
+    /// names the first object of that name under which the rest of the path exists. nullptr if none.
+    static GameObject* AtPath(std::string_view path);
     /// Position among the scene's root objects (roots only).
     int RootIndex() const;
 

@@ -1,6 +1,7 @@
 #include "platform/input/InputInjection.h"
 
 #include "platform/core/Screen.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSdlInternal.h"
 
@@ -55,6 +56,15 @@ void InputInjection::Key(int key, bool down) {
     e.key.keysym.scancode = static_cast<SDL_Scancode>(key);
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     InputSdl::Handle(e);
+}
+
+int InputInjection::KeyBoundTo(std::string_view operation) {
+    constexpr std::string_view kKey = "Key:";
+    for (const std::string& input : Bindings::InputsOf(operation))
+        if (input.rfind(kKey, 0) == 0)
+            if (const int key = Input::KeyFromName(std::string_view(input).substr(kKey.size())); key > 0)
+                return key;
+    return 0;
 }
 
 void InputInjection::MouseButton(pb::MouseButton button, bool down) {

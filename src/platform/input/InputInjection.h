@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "platform/input/MouseButton.h"
 #include "platform/math/Vector2.h"
@@ -21,6 +22,9 @@ class InputInjection {
 
     /// The key with this number (Input::KeyFromName) goes down or up; unknown numbers are ignored.
     static void Key(int key, bool down);
+    /// The first key the bindings give to `operation` ("Fire"), to press it as a player would; 0 when
+    /// no key is bound to it (or the operation is unknown).
+    static int KeyBoundTo(std::string_view operation);
     /// A mouse button goes down or up at the cursor's current position.
     static void MouseButton(pb::MouseButton button, bool down);
     /// The mouse moves by (dx, dy) window pixels, +y towards the user (as the platform reports motion).

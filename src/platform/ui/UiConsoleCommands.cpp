@@ -25,19 +25,10 @@ struct Error : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// Any object by path, active or not ("/Canvas/Menu/Play"); a bare name finds an active one.
-GameObject* ObjectAt(Engine& engine, const std::string& path) {
-    if (path.empty() || path[0] != '/') return GameObject::Find(path);
-    const std::string rest = path.substr(1);
-    const auto slash = rest.find('/');
-    const std::string first = rest.substr(0, slash);
-    const std::string tail = slash == std::string::npos ? "" : rest.substr(slash + 1);
-    for (GameObject* root : engine.roots())
-        if (root->name == first) {
-            if (tail.empty()) return root;
-            if (Transform* t = root->transform().Find(tail)) return &t->gameObject();
-        }
-    return nullptr;
+/// Any object by path, active or not ("/Canvas/Menu/Play", "/Pool/Enemy[2]"); a bare name finds an active
+/// one.
+GameObject* ObjectAt(const std::string& path) {
+    return path.empty() || path[0] != '/' ? GameObject::Find(path) : GameObject::AtPath(path);
 }
 
 bool Related(GameObject& a, GameObject& b) {
@@ -51,9 +42,8 @@ std::string Number(float v) {
 /// The centre of the element at `path` on screen, after every check that it can be pressed there.
 Vector2 Locate(UiSystem& ui, const std::string& verb, const std::string& path, bool wantHit, GameObject*& out,
                GameObject*& hitObject) {
-    Engine& engine = *Engine::Current();
     ui.RefreshLayout();
-    GameObject* go = ObjectAt(engine, path);
+    GameObject* go = ObjectAt(path);
     const std::string what = verb + ": " + path;
     if (!go)
         throw Error(verb + ": no " + (path.empty() || path[0] != '/' ? "active " : "") + "object at \"" +
@@ -62,7 +52,7 @@ Vector2 Locate(UiSystem& ui, const std::string& verb, const std::string& path, b
         const Transform* t = &go->transform();
         while (t->gameObject().activeSelf() && t->parent())
             t = t->parent();
-        throw Error(what + " is hidden: " + t->gameObject().Path() + " is inactive");
+        throw Error(what + " is hidden: " + t->gameObject().IndexedPath() + " is inactive");
     }
     RectTransform* rt = go->GetComponent<RectTransform>();
     if (!rt) throw Error(what + " has no rectangle (no RectTransform: not a UI element)");
@@ -73,11 +63,11 @@ Vector2 Locate(UiSystem& ui, const std::string& verb, const std::string& path, b
         for (auto& c : t->gameObject().components())
             if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isLive()) {
                 if (g->alpha <= 0.0f)
-                    throw Error(what + " is hidden: the CanvasGroup on " + t->gameObject().Path() +
+                    throw Error(what + " is hidden: the CanvasGroup on " + t->gameObject().IndexedPath() +
                                 " has alpha 0");
                 if (!g->blocksRaycasts && wantHit)
-                    throw Error(what + " takes no pointers: the CanvasGroup on " + t->gameObject().Path() +
-                                " has blocksRaycasts off");
+                    throw Error(what + " takes no pointers: the CanvasGroup on " +
+                                t->gameObject().IndexedPath() + " has blocksRaycasts off");
             }
     const Rect& local = rt->rect();
     if (std::fabs(local.width) < 1e-4f || std::fabs(local.height) < 1e-4f)
@@ -89,13 +79,13 @@ Vector2 Locate(UiSystem& ui, const std::string& verb, const std::string& path, b
                     " on a " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()) +
                     " screen)");
     if (GameObject* clipper = ui.ClipperHiding(*go, centre))
-        throw Error(what + " is hidden: clipped by " + clipper->Path());
+        throw Error(what + " is hidden: clipped by " + clipper->IndexedPath());
     out = go;
     hitObject = nullptr;
     if (!wantHit) return centre;
     const UiSystem::Hit hit = ui.Raycast(centre);
     if (!hit) throw Error(what + ": nothing at its centre takes pointers (no raycast target there)");
-    if (!Related(*hit.object, *go)) throw Error(what + " is covered by " + hit.object->Path());
+    if (!Related(*hit.object, *go)) throw Error(what + " is covered by " + hit.object->IndexedPath());
     for (GameObject* g = hit.object; g;
          g = g->transform().parent() ? &g->transform().parent()->gameObject() : nullptr)
         if (const Selectable* s = g->GetComponent<Selectable>(); s && s->isLive()) {
@@ -108,9 +98,9 @@ Vector2 Locate(UiSystem& ui, const std::string& verb, const std::string& path, b
 
 std::string Answer(GameObject& go, Vector2 at, GameObject* hit) {
     json j = {{"ok", true},
-              {"path", go.Path()},
+              {"path", go.IndexedPath()},
               {"at", json::array({FieldJson::FloatAsDouble(at.x), FieldJson::FloatAsDouble(at.y)})}};
-    j["hit"] = hit ? json(hit->Path()) : json(nullptr);
+    j["hit"] = hit ? json(hit->IndexedPath()) : json(nullptr);
     return j.dump();
 }
 

@@ -70,8 +70,8 @@ class PlayerFixture : public ::testing::Test {
   protected:
     void SetUp() override {
         ComponentRegistry::Add<TargetSpy>("TargetSpy");
-        ComponentRegistry::Add<TargetE2Double>("TargetE2");
-        ComponentRegistry::Add<TargetE4Double>("TargetE4");
+        ComponentRegistry::Override<TargetE2Double>("TargetE2");
+        ComponentRegistry::Override<TargetE4Double>("TargetE4");
         Build();
     }
     void TearDown() override { Time::SetTimeScale(1); }

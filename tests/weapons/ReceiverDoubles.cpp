@@ -10,18 +10,18 @@ std::vector<HitCall>& HitCalls() {
 }
 
 namespace {
-// Static initialisation runs before main, so these names are taken before the game registers
-// its own types (registering a name again changes nothing).
+// The stand-ins override the receivers' names, whether the game registers its own types before
+// or after this.
 [[maybe_unused]] const bool kRegistered = [] {
-    ComponentRegistry::Add<FakeTarget>(kTarget);
-    ComponentRegistry::Add<FakeTargetE2>(kTargetE2);
-    ComponentRegistry::Add<FakeEnemy3>(kEnemy3);
-    ComponentRegistry::Add<FakeTargetE4>(kTargetE4);
-    ComponentRegistry::Add<FakeBoss>("EnemyBossController");
-    ComponentRegistry::Add<FakeTnt>(kTnt);
-    ComponentRegistry::Add<FakeTargetB>(kTargetB);
-    ComponentRegistry::Add<FakeArmy>(kArmy);
-    ComponentRegistry::Add<FakeTargetHat>(kTargetHat);
+    ComponentRegistry::Override<FakeTarget>(kTarget);
+    ComponentRegistry::Override<FakeTargetE2>(kTargetE2);
+    ComponentRegistry::Override<FakeEnemy3>(kEnemy3);
+    ComponentRegistry::Override<FakeTargetE4>(kTargetE4);
+    ComponentRegistry::Override<FakeBoss>("EnemyBossController");
+    ComponentRegistry::Override<FakeTnt>(kTnt);
+    ComponentRegistry::Override<FakeTargetB>(kTargetB);
+    ComponentRegistry::Override<FakeArmy>(kArmy);
+    ComponentRegistry::Override<FakeTargetHat>(kTargetHat);
     return true;
 }();
 }  // namespace

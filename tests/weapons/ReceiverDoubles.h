@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the hit targets the weapons' hit routing reaches by name. They are registered
-// under the receivers' names (Target, TargetE2, …) before the game's own types, so in this test
-// program each name means the stand-in, which only writes down the calls it gets.
+// Stand-ins for the hit targets the weapons' hit routing reaches by name. They override the
+// receivers' names (Target, TargetE2, …), so in this test program each name means the stand-in,
+// which only writes down the calls it gets.
 #include <string>
 #include <vector>
 

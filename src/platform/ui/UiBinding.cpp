@@ -83,7 +83,10 @@ bool Arguments(const UiBinding& b, const MethodInfo& m, const Value* eventValue,
     if (b.argument.empty()) {
         if (n == 1 && eventValue) {
             args[0] = *eventValue;
-            return true;
+            if (m.Accepts(args)) return true;
+            error = std::string("the method takes ") + FieldKindName(m.params[0]) + " and the event gives " +
+                    ValueKindName(*eventValue) + " (" + FieldJson::FromValue(*eventValue).dump() + ")";
+            return false;
         }
         error = "the method takes " + std::to_string(n) + " argument(s) and the binding gives none";
         return false;

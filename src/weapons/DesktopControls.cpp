@@ -2,13 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneSearch.h"
 #include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/GyroControl.h"
-#include "weapons/SceneSearch.h"
 #include "weapons/calibrateButtonScript.h"
 
 namespace pb {
@@ -24,10 +24,10 @@ bool Shown(const Ref<GameObject>& button) {
 }  // namespace
 
 void DesktopControls::Start() {
-    if (!player) player = FindInScene<Player>();
-    if (!calibrate) calibrate = FindInScene<calibrateButtonScript>();
-    if (!gyro) gyro = FindInScene<GyroControl>();
-    if (!round) round = FindInScene<WaveSpawner>();
+    if (!player) player = SceneSearch::First<Player>();
+    if (!calibrate) calibrate = SceneSearch::First<calibrateButtonScript>();
+    if (!gyro) gyro = SceneSearch::First<GyroControl>();
+    if (!round) round = SceneSearch::First<WaveSpawner>();
     if (!player)
         Log::Warning("DesktopControls on " + gameObject()->Path() + ": no Player; the Fire keys do nothing");
 }

@@ -1,7 +1,7 @@
 #include "platform/core/TypeInfo.h"
 
 #include <cmath>
-#include <type_traits>
+#include <iterator>
 #include <variant>
 
 namespace pb {
@@ -42,64 +42,45 @@ const char* FieldKindName(FieldKind kind) {
     return "?";
 }
 
+namespace {
+/// The kind of field a Value's alternative corresponds to, in the order of Value's alternatives
+/// (the first, std::monostate, is none: see HeldKind).
+constexpr FieldKind kValueKinds[] = {FieldKind::Bool,    FieldKind::Bool,     FieldKind::Int,
+                                     FieldKind::Float,   FieldKind::Double,   FieldKind::String,
+                                     FieldKind::Vector2, FieldKind::Vector3,  FieldKind::Quaternion,
+                                     FieldKind::Color,   FieldKind::ObjectRef};
+static_assert(std::size(kValueKinds) == std::variant_size_v<Value>, "one kind per Value alternative");
+
+/// The kind `value` holds; false when it holds nothing.
+bool HeldKind(const Value& value, FieldKind& kind) {
+    if (std::holds_alternative<std::monostate>(value)) return false;
+    kind = kValueKinds[value.index()];
+    return true;
+}
+}  // namespace
+
 const char* ValueKindName(const Value& value) {
-    return std::visit(
-        [](const auto& v) -> const char* {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::monostate>)
-                return "nothing";
-            else if constexpr (std::is_same_v<T, bool>)
-                return FieldKindName(FieldKind::Bool);
-            else if constexpr (std::is_same_v<T, int>)
-                return FieldKindName(FieldKind::Int);
-            else if constexpr (std::is_same_v<T, float>)
-                return FieldKindName(FieldKind::Float);
-            else if constexpr (std::is_same_v<T, double>)
-                return FieldKindName(FieldKind::Double);
-            else if constexpr (std::is_same_v<T, std::string>)
-                return FieldKindName(FieldKind::String);
-            else if constexpr (std::is_same_v<T, Vector2>)
-                return FieldKindName(FieldKind::Vector2);
-            else if constexpr (std::is_same_v<T, Vector3>)
-                return FieldKindName(FieldKind::Vector3);
-            else if constexpr (std::is_same_v<T, Quaternion>)
-                return FieldKindName(FieldKind::Quaternion);
-            else if constexpr (std::is_same_v<T, Color>)
-                return FieldKindName(FieldKind::Color);
-            else
-                return FieldKindName(FieldKind::ObjectRef);
-        },
-        value);
+    FieldKind kind;
+    return HeldKind(value, kind) ? FieldKindName(kind) : "nothing";
 }
 
 bool ValueFits(FieldKind kind, const Value& value) {
+    FieldKind given;
+    if (!HeldKind(value, given)) return false;
+    if (given == kind) return true;
     switch (kind) {
-        case FieldKind::Bool:
-            return std::holds_alternative<bool>(value);
         case FieldKind::Int:
             if (const float* f = std::get_if<float>(&value))
                 return std::isfinite(*f) && std::trunc(*f) == *f && std::fabs(*f) < 2147483648.0f;
-            return std::holds_alternative<int>(value);
+            return false;
         case FieldKind::Float:
-            return std::holds_alternative<float>(value) || std::holds_alternative<int>(value);
+            return given == FieldKind::Int;
         case FieldKind::Double:
-            return std::holds_alternative<double>(value) || std::holds_alternative<float>(value) ||
-                   std::holds_alternative<int>(value);
-        case FieldKind::String:
-            return std::holds_alternative<std::string>(value);
-        case FieldKind::Vector2:
-            return std::holds_alternative<Vector2>(value);
-        case FieldKind::Vector3:
-            return std::holds_alternative<Vector3>(value);
-        case FieldKind::Quaternion:
-            return std::holds_alternative<Quaternion>(value);
-        case FieldKind::Color:
-            return std::holds_alternative<Color>(value);
-        case FieldKind::ObjectRef:
+            return given == FieldKind::Int || given == FieldKind::Float;
         case FieldKind::ComponentRef:
-            return std::holds_alternative<ObjectId>(value);
+            return given == FieldKind::ObjectRef;  // an ObjectId carries a component as well
         default:
-            return false;  // no Value carries the other kinds
+            return false;
     }
 }
 

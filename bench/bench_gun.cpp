@@ -41,9 +41,9 @@ class BenchTarget : public Behaviour {
     static void Fields(Reflect<BenchTarget>& r) { r.Method("TakeDamage", &BenchTarget::TakeDamage); }
 };
 
-// Before main, so the name is taken before the game registers its own types.
+// The stand-in overrides the name, whether the game registers its own type before or after this.
 [[maybe_unused]] const bool kRegistered = [] {
-    ComponentRegistry::Add<BenchTarget>("Target");
+    ComponentRegistry::Override<BenchTarget>("Target");
     return true;
 }();
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneSearch.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -26,7 +27,6 @@
 #include "round/WaveSpawner.h"
 #include "weapons/FirstPersonController.h"
 #include "weapons/GyroControl.h"
-#include "weapons/SceneSearch.h"
 #include "weapons/TouchField.h"
 #include "weapons/touchControl.h"
 
@@ -85,17 +85,7 @@ bool Reaches(const Vector3& from, const GameObject& chicken, const Vector3& poin
 }  // namespace
 
 std::vector<GameObject*> Bot::AllChickens() {
-    std::vector<GameObject*> out;
-    if (Engine* e = Engine::Current())
-        e->ForEachObject([&out](GameObject& g) {
-            for (const char* tag : kChickenTags)
-                if (g.tag == tag) {
-                    out.push_back(&g);
-                    break;
-                }
-            return true;
-        });
-    return out;
+    return SceneSearch::Tagged(kChickenTags);
 }
 
 std::vector<GameObject*> Bot::LivingChickens() {
@@ -201,9 +191,9 @@ void Bot::Run(SystemPhase /*phase*/, float /*dt*/) {
 
 void Bot::FindRound() {
     nextSearch_ = Time::unscaledTime() + kSearchEvery;
-    round_ = FindInScene<WaveSpawner>();
-    player_ = FindInScene<Player>();
-    look_ = FindInScene<FirstPersonController>();
+    round_ = SceneSearch::First<WaveSpawner>();
+    player_ = SceneSearch::First<Player>();
+    look_ = SceneSearch::First<FirstPersonController>();
     if (!round_ && !saidWaiting_) {
         Log::Info("bot: no round controller in this scene; waiting for a level");
         saidWaiting_ = true;

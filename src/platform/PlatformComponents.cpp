@@ -8,7 +8,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/video/VideoComponents.h"
-#include "platform/core/SceneLoader.h"
 
 namespace pb {
 
@@ -20,7 +19,6 @@ void RegisterPlatformComponents() {
     RegisterAudioComponents();
     RegisterAnimationComponents();
     RegisterVideoComponents();
-    SceneLoader::AddAssetChecker(&ValidateAnimationAssets);
     RegisterInputComponents();
 }
 

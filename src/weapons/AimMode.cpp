@@ -3,9 +3,9 @@
 #include "persist/sm.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneSearch.h"
 #include "weapons/FirstPersonController.h"
 #include "weapons/GyroControl.h"
-#include "weapons/SceneSearch.h"
 
 namespace pb {
 
@@ -15,8 +15,8 @@ void AimMode::Awake() {
 
 void AimMode::Apply(bool touch) {
     // The scene may still be switching its objects on: look at inactive ones too.
-    if (!gyro) gyro = FindInScene<GyroControl>();
-    if (!look) look = FindInScene<FirstPersonController>();
+    if (!gyro) gyro = SceneSearch::First<GyroControl>();
+    if (!look) look = SceneSearch::First<FirstPersonController>();
     if (!gyro && !look)
         Log::Warning("AimMode on " + gameObject()->Path() + ": no aiming components in the scene");
     if (GyroControl* g = gyro.get()) g->SetEnabled(!touch);

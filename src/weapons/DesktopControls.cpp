@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneSearch.h"
 #include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
@@ -9,7 +10,6 @@
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "weapons/GyroControl.h"
-#include "weapons/SceneSearch.h"
 #include "weapons/calibrateButtonScript.h"
 
 namespace pb {
@@ -26,8 +26,8 @@ bool Shown(const Ref<GameObject>& button) {
 
 void DesktopControls::Start() {
     if (!player) player = RoundContext::player();
-    if (!calibrate) calibrate = FindInScene<calibrateButtonScript>();
-    if (!gyro) gyro = FindInScene<GyroControl>();
+    if (!calibrate) calibrate = SceneSearch::First<calibrateButtonScript>();
+    if (!gyro) gyro = SceneSearch::First<GyroControl>();
     if (!round) round = RoundContext::controller();
     if (!player)
         Log::Warning("DesktopControls on " + gameObject()->Path() + ": no Player; the Fire keys do nothing");

@@ -50,9 +50,9 @@ class FakeSaucer : public Behaviour {
 class ChickenModesTest : public ChickenWorld {
   protected:
     void SetUp() override {
-        ComponentRegistry::Add<FakeLiftZone>("elevatorTargetZoneScript");
-        ComponentRegistry::Add<FakeBigChicken>("Enemy4Controller");
-        ComponentRegistry::Add<FakeSaucer>("Enemy3Controller");
+        ComponentRegistry::Override<FakeLiftZone>("elevatorTargetZoneScript");
+        ComponentRegistry::Override<FakeBigChicken>("Enemy4Controller");
+        ComponentRegistry::Override<FakeSaucer>("Enemy3Controller");
         ChickenWorld::SetUp();
     }
     WaveSpawner* Round() { return GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>(); }

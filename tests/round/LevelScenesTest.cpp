@@ -139,26 +139,13 @@ const Link kLinks[] = {
     {"/AimHud", "DesktopControls", "fireButton", "/PlayerRig/PlayerHud/Safe/FireButton"},
 };
 
-// Active or not: some of the HUD pieces start hidden.
-GameObject* FindInScene(Engine& engine, const std::string& path) {
-    const std::string rest = path.substr(1);
-    const auto slash = rest.find('/');
-    const std::string first = rest.substr(0, slash);
-    for (GameObject* root : engine.roots())
-        if (root->name == first) {
-            Transform* t = root->transform().Find(slash == std::string::npos ? "" : rest.substr(slash + 1));
-            if (t) return &t->gameObject();
-        }
-    return nullptr;
-}
-
 TEST_P(LevelScenesTest, LinksTheRigTheHudsAndTheRoundController) {
     const LevelCase& c = GetParam();
     SaveFlags(c);
     ASSERT_TRUE(world.LoadScene(c.scene));
     for (const Link& link : kLinks) {
         SCOPED_TRACE(std::string(link.object) + ":" + link.component + "." + link.field);
-        GameObject* holder = FindInScene(world.engine(), link.object);
+        GameObject* holder = GameObject::AtPath(link.object);  // active or not: some HUD pieces start hidden
         ASSERT_NE(holder, nullptr);
         Component* component = holder->GetComponentByName(link.component);
         const ComponentType* type = ComponentRegistry::Find(link.component);

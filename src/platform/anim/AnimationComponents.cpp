@@ -1,52 +1,47 @@
 #include "platform/anim/AnimationComponents.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <set>
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
-#include "platform/core/AssetPaths.h"
+#include "platform/anim/AssetJson.h"
+#include "platform/anim/ObjectMessage.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/video/VideoClip.h"
-#include "platform/video/VideoComponents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneLoader.h"
 
 namespace pb {
 
-void RegisterAnimationComponents() {
-    ComponentRegistry::Add<Animator>("Animator");
-}
-
 namespace {
 
-/// The names of the .json files in `folder` below the asset root, sorted.
-std::vector<std::string> NamesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    const auto dir = AssetPaths::File(folder);
-    if (!std::filesystem::is_directory(dir, ec)) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            names.push_back(entry.path().stem().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-template <class T>
-void Check(const std::string& folder, std::vector<std::string>& problems) {
-    for (const std::string& name : NamesIn(folder)) {
-        std::string error;
-        if (!T::LoadAsset(name, error)) problems.push_back(error);
+/// The clip events of the animator's controller that no method on its object could take.
+void CheckEvents(const Animator& animator, std::vector<std::string>& problems) {
+    const AnimatorController* controller = animator.controller.get();
+    if (!controller || !animator.gameObject()) return;
+    std::set<const AnimationClip*> seen;  // a clip may play in several states
+    for (const AnimatorController::State& state : controller->states()) {
+        const AnimationClip* clip = state.clip.get();
+        if (!clip || !seen.insert(clip).second) continue;
+        for (const AnimationClip::Event& e : clip->events())
+            for (const std::string& p : ObjectMessage::Check(*animator.gameObject(), e.method, e.argument))
+                problems.push_back("controller: clip \"" + clip->name() + "\" event \"" + e.method +
+                                   "\": " + p);
     }
 }
 
 }  // namespace
 
+void RegisterAnimationComponents() {
+    ComponentRegistry::Add<Animator>("Animator");
+    SceneLoader::AddAssetChecker(&ValidateAnimationAssets);
+    SceneLoader::AddComponentCheck<Animator>(&CheckEvents);
+}
+
 std::vector<std::string> ValidateAnimationAssets() {
-    std::vector<std::string> problems;
-    Check<AnimationClip>("anim/clips", problems);
-    Check<AnimatorController>("anim/controllers", problems);
-    Check<VideoClip>("video", problems);
+    std::vector<std::string> problems = AssetJson::CheckEvery<AnimationClip>("anim/clips");
+    for (std::string& p : AssetJson::CheckEvery<AnimatorController>("anim/controllers"))
+        problems.push_back(std::move(p));
     return problems;
 }
 

@@ -2,7 +2,9 @@
 
 #include "platform/core/FieldJson.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +41,18 @@ bool AssetJson::ReadText(const std::string& relative, std::string& out, Problems
     return true;
 }
 
+std::vector<std::string> AssetJson::NamesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    const auto dir = AssetPaths::File(folder);
+    if (!std::filesystem::is_directory(dir, ec)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 bool AssetJson::ReadFile(const std::string& relative, json& out, Problems& problems) {
     std::string text;
     return ReadText(relative, text, problems) && Parse(text, out, problems);
@@ -69,7 +83,9 @@ void AssetJson::CheckMembers(const json& object, std::initializer_list<const cha
     }
 }
 
-std::string AssetJson::KindOf(const json& j) { return FieldJson::KindOf(j); }
+std::string AssetJson::KindOf(const json& j) {
+    return FieldJson::KindOf(j);
+}
 
 float AssetJson::Number(const json& object, const char* key, float fallback, const std::string& path,
                         Problems& problems) {

@@ -25,6 +25,20 @@ class AssetJson {
         std::string Text() const;
     };
 
+    /// The names of the .json files in `folder` below the asset root, sorted ("anim/clips" → "Run" …).
+    static std::vector<std::string> NamesIn(const std::string& folder);
+    /// Loads every file in `folder` as a T (T::LoadAsset) and returns every problem found, one
+    /// "file: JSON path: message" per entry: the asset check of one kind of file.
+    template <class T>
+    static std::vector<std::string> CheckEvery(const std::string& folder) {
+        std::vector<std::string> problems;
+        for (const std::string& name : NamesIn(folder)) {
+            std::string error;
+            if (!T::LoadAsset(name, error)) problems.push_back(error);
+        }
+        return problems;
+    }
+
     /// Reads `relative` (below the asset root) as one JSON object. False, with the reason in
     /// `problems`, when the file is missing, is not valid JSON, or its top level is not an object.
     static bool ReadFile(const std::string& relative, nlohmann::json& out, Problems& problems);

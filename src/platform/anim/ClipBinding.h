@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 #include "platform/core/Ref.h"
 
 namespace pb {

@@ -8,27 +8,29 @@
 
 namespace pb {
 
-namespace {
-
-/// Whether `argument` can be handed to a parameter of `kind`.
-bool Fits(FieldKind kind, const Value& argument) {
-    if (std::holds_alternative<std::monostate>(argument)) return true;
-    const bool number = std::holds_alternative<int>(argument) || std::holds_alternative<float>(argument);
-    switch (kind) {
-        case FieldKind::Int:
-        case FieldKind::Float:
-        case FieldKind::Double:
-            return number;
-        case FieldKind::Bool:
-            return std::holds_alternative<int>(argument) || std::holds_alternative<bool>(argument);
-        case FieldKind::String:
-            return std::holds_alternative<std::string>(argument);
-        default:
-            return false;
+bool ObjectMessage::Arguments(const std::string& typeName, const MethodInfo& m, const Value& argument,
+                              std::vector<Value>& args, std::string* problem) {
+    args.clear();
+    if (m.params.size() > 1) {
+        if (problem)
+            *problem = typeName + "." + m.name + " takes " + std::to_string(m.params.size()) +
+                       " arguments; an event passes at most one";
+        return false;
     }
+    if (m.params.empty()) return true;
+    Value arg = argument;
+    // An event carries no flag of its own: a whole number stands for one. No argument passes the
+    // parameter's zero value.
+    if (m.params[0] == FieldKind::Bool && std::holds_alternative<int>(arg)) arg = std::get<int>(arg) != 0;
+    if (!std::holds_alternative<std::monostate>(arg) && !m.Accepts({arg})) {
+        if (problem)
+            *problem = typeName + "." + m.name + " takes " + FieldKindName(m.params[0]) +
+                       ", which the event's argument (" + ValueKindName(arg) + ") does not fit";
+        return false;
+    }
+    args.push_back(std::move(arg));
+    return true;
 }
-
-}  // namespace
 
 int ObjectMessage::Send(GameObject& target, const std::string& method, const Value& argument,
                         std::string* problem) {
@@ -44,30 +46,25 @@ int ObjectMessage::Send(GameObject& target, const std::string& method, const Val
         if (!type || !type->info) continue;
         const MethodInfo* m = type->info->FindMethod(method);
         if (!m) continue;
-        if (m->params.size() > 1) {
-            if (problem)
-                *problem = type->name + "." + method + " takes " + std::to_string(m->params.size()) +
-                           " arguments; an event passes at most one";
-            continue;
-        }
         std::vector<Value> args;
-        if (m->params.size() == 1) {
-            if (!Fits(m->params[0], argument)) {
-                if (problem)
-                    *problem = type->name + "." + method + " takes " + FieldKindName(m->params[0]) +
-                               ", which the event's argument does not fit";
-                continue;
-            }
-            Value arg = argument;
-            // Numbers convert inside the reflected call; only a whole number for a flag needs help.
-            if (m->params[0] == FieldKind::Bool && std::holds_alternative<int>(arg))
-                arg = std::get<int>(arg) != 0;
-            args.push_back(std::move(arg));
-        }
+        if (!Arguments(type->name, *m, argument, args, problem)) continue;
         m->invoke(c, args);
         ++called;
     }
     return called;
+}
+
+std::vector<std::string> ObjectMessage::Check(const GameObject& target, const std::string& method,
+                                              const Value& argument) {
+    std::vector<std::string> problems;
+    for (auto& c : target.components()) {
+        const ComponentType* type = ComponentRegistry::Find(typeid(*c));
+        const MethodInfo* m = type && type->info ? type->info->FindMethod(method) : nullptr;
+        std::vector<Value> args;
+        if (std::string problem; m && !Arguments(type->name, *m, argument, args, &problem))
+            problems.push_back(problem);
+    }
+    return problems;
 }
 
 }  // namespace pb

@@ -26,21 +26,23 @@ struct ComponentType {
 /// per source folder (RegisterPlatformComponents, RegisterRoundComponents …).
 class ComponentRegistry {
   public:
-    /// Registers T under `name` (its reflected fields come from T's Fields). Registering the same
-    /// name again replaces nothing and is harmless.
+    /// Registers T under `name` (its reflected fields come from T's Fields). Registering T under
+    /// its own name again (a register-all list run twice) is harmless and returns true. A name
+    /// already taken by another C++ type is a programming error: the first type keeps the name,
+    /// an error naming both types is logged and the result is false. A name a test has overridden
+    /// (see Override) stays with the override: registering it is accepted and changes nothing.
     template <class T>
-    static void Add(std::string name) {
-        ComponentType t;
-        t.name = std::move(name);
-        t.type = std::type_index(typeid(T));
-        t.info = &TypeInfoOf<T>();
-        t.create = [] {
-            auto c = std::make_unique<T>();
-            c->hasFrameHooks = OverridesFrameHooks<T>();
-            return std::unique_ptr<Component>(std::move(c));
-        };
-        t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-        AddType(std::move(t));
+    static bool Add(std::string name) {
+        return AddType(Make<T>(std::move(name)), false);
+    }
+
+    /// For tests only: makes `name` mean the stand-in T from now on, whether the game registered
+    /// the name before this call or registers it afterwards, so no test depends on which
+    /// registration runs first. The type that held the name is no longer found by its C++ type
+    /// under it. Overriding again with the same T is harmless; the last override wins.
+    template <class T>
+    static void Override(std::string name) {
+        AddType(Make<T>(std::move(name)), true);
     }
 
     static const ComponentType* Find(std::string_view name);
@@ -51,7 +53,21 @@ class ComponentRegistry {
     static std::vector<const ComponentType*> All();
 
   private:
-    static void AddType(ComponentType type);
+    template <class T>
+    static ComponentType Make(std::string name) {
+        ComponentType t;
+        t.name = std::move(name);
+        t.type = std::type_index(typeid(T));
+        t.info = &TypeInfoOf<T>();
+        t.create = [] {
+            auto c = std::make_unique<T>();
+            c->hasFrameHooks = OverridesFrameHooks<T>();
+            return std::unique_ptr<Component>(std::move(c));
+        };
+        t.isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+        return t;
+    }
+    static bool AddType(ComponentType type, bool override);
 };
 
 }  // namespace pb

@@ -12,9 +12,9 @@
 
 namespace pb {
 
-void ReflectedCall::WarnOnce(const std::string& key, const std::string& message) {
+void ReflectedCall::WarnOnce(const std::string& key, const std::string& message, Log::Level level) {
     static std::set<std::string> warned;
-    if (warned.insert(key).second) Log::Warning(message);
+    if (warned.insert(key).second) Log::Write(level, message);
 }
 
 const TypeInfo* ReflectedCall::InfoOf(Component& c) {
@@ -43,10 +43,9 @@ bool ReflectedCall::Call(Component* c, std::string_view method, const std::vecto
         WarnOnce(who, "reflected call: " + who + " is not a callable method; the call is skipped");
         return false;
     }
-    if (m->params.size() != args.size()) {
-        WarnOnce(who + "/args", "reflected call: " + who + " takes " + std::to_string(m->params.size()) +
-                                    " argument(s), not " + std::to_string(args.size()) +
-                                    "; the call is skipped");
+    if (std::string problem; !m->Accepts(args, &problem)) {
+        WarnOnce(who + "/args", "reflected call: " + who + " " + problem + "; the call is skipped",
+                 Log::Level::Error);
         return false;
     }
     m->invoke(c, args);

@@ -25,6 +25,17 @@ namespace {
 
 constexpr int kMaxTemplateDepth = 16;
 
+/// A component check added with AddComponentCheck.
+struct ComponentCheck {
+    std::type_index type;
+    void (*key)();
+    std::function<void(const Component&, std::vector<std::string>&)> run;
+};
+std::vector<ComponentCheck>& ComponentChecks() {
+    static std::vector<ComponentCheck> checks;
+    return checks;
+}
+
 /// One build of a scene file or a template copy.
 struct Build {
     Engine& engine;
@@ -33,6 +44,9 @@ struct Build {
     std::vector<GameObject*> newRoots;
     std::vector<bool> rootActive;
     int depth = 0;
+    /// When set (validation), every component made, with its JSON path, for the component checks
+    /// (they run before the build is discarded, in the same call).
+    std::vector<std::pair<const Component*, std::string>>* built = nullptr;
 
     void Problem(const std::string& where, const std::string& message) {
         problems.push_back(where + ": " + message);
@@ -144,6 +158,7 @@ struct Build {
                     Problem(w + ".enabled", "expected true or false");
             }
             Component* added = go.AddComponent(std::move(made), &type->name);
+            if (built) built->emplace_back(added, w);
             if (!enabled)
                 if (auto* b = dynamic_cast<Behaviour*>(added)) b->SetEnabled(false);
         }
@@ -358,6 +373,18 @@ void RunSceneChecks(Build& b, const std::string& sceneName) {
     }
 }
 
+/// Runs the added component checks on every component the build made.
+void RunComponentChecks(Build& b, const std::vector<std::pair<const Component*, std::string>>& built) {
+    for (const auto& [c, where] : built) {
+        for (const ComponentCheck& check : ComponentChecks()) {
+            std::vector<std::string> found;
+            check.run(*c, found);
+            for (const std::string& f : found)
+                b.problems.push_back(where + "." + f);
+        }
+    }
+}
+
 /// Builds the root objects of a scene file or a scene part into `b`, parts in place.
 void BuildRoots(Build& b, const json& doc, const std::string& file, int partDepth) {
     if (!doc.is_object()) {
@@ -411,6 +438,8 @@ void BuildSceneObjects(Build& b, const json& doc, const std::string& file) {
 bool SceneLoader::LoadNow(Engine& engine, const std::string& name, std::vector<std::string>* problems) {
     const std::string file = "scenes/" + name + ".json";
     Build b{engine};
+    std::vector<std::pair<const Component*, std::string>> built;
+    b.built = &built;
     json doc;
     std::string error;
     if (!ReadJsonFile(AssetPaths::Scene(name), doc, error)) {
@@ -418,6 +447,7 @@ bool SceneLoader::LoadNow(Engine& engine, const std::string& name, std::vector<s
     } else {
         BuildSceneObjects(b, doc, file);
         if (b.problems.empty()) RunSceneChecks(b, name);
+        if (b.problems.empty()) RunComponentChecks(b, built);
     }
     if (!b.problems.empty()) {
         b.DiscardAll();
@@ -448,7 +478,8 @@ GameObject* BuildCopy(const Template& tpl, bool& active, std::vector<std::string
     if (!go || !b.problems.empty()) {
         b.DiscardAll();
         Log::Error("template \"" + tpl.name() + "\" could not be made:");
-        for (auto& p : b.problems) Log::Error("  " + p);
+        for (auto& p : b.problems)
+            Log::Error("  " + p);
         if (problems) *problems = b.problems;
         return nullptr;
     }
@@ -457,7 +488,8 @@ GameObject* BuildCopy(const Template& tpl, bool& active, std::vector<std::string
 }
 }  // namespace
 
-GameObject* SceneLoader::Instantiate(const Template& tpl, Transform* parent, std::vector<std::string>* problems) {
+GameObject* SceneLoader::Instantiate(const Template& tpl, Transform* parent,
+                                     std::vector<std::string>* problems) {
     bool active = false;
     GameObject* go = BuildCopy(tpl, active, problems);
     if (!go) return nullptr;
@@ -481,6 +513,8 @@ std::vector<std::string> SceneLoader::ValidateFile(const std::filesystem::path& 
     std::vector<std::string> problems;
     Engine scratch(EngineOptions{1, true});
     Build b{scratch};
+    std::vector<std::pair<const Component*, std::string>> built;
+    b.built = &built;
     const std::string file = path.parent_path().filename().string() + "/" + path.filename().string();
     json doc;
     std::string error;
@@ -499,6 +533,7 @@ std::vector<std::string> SceneLoader::ValidateFile(const std::filesystem::path& 
         BuildSceneObjects(b, doc, file);
         if (b.problems.empty()) RunSceneChecks(b, path.stem().string());
     }
+    if (b.problems.empty()) RunComponentChecks(b, built);
     b.DiscardAll();
     return b.problems;
 }
@@ -509,6 +544,14 @@ std::vector<std::vector<std::string> (*)()>& Checkers() {
     return checkers;
 }
 }  // namespace
+
+void SceneLoader::AddCheck(std::type_index type, void (*key)(),
+                           std::function<void(const Component&, std::vector<std::string>&)> run) {
+    auto& checks = ComponentChecks();
+    for (const ComponentCheck& c : checks)
+        if (c.type == type && c.key == key) return;
+    checks.push_back({type, key, std::move(run)});
+}
 
 void SceneLoader::AddAssetChecker(std::vector<std::string> (*checker)()) {
     auto& list = Checkers();

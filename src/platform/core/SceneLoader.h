@@ -1,6 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/math/Quaternion.h"
@@ -8,6 +10,7 @@
 
 namespace pb {
 
+class Component;
 class Engine;
 class GameObject;
 class Template;
@@ -35,6 +38,25 @@ class SceneLoader {
     static void AddAssetChecker(std::vector<std::string> (*checker)());
     /// Checks one scene or template file.
     static std::vector<std::string> ValidateFile(const std::filesystem::path& file);
+
+    /// Adds a check run on every component of type T (or derived from it) once its scene or
+    /// template file is built and every reference resolved (only when the build itself went well),
+    /// by LoadNow and ValidateFile (not by Instantiate: templates are checked by ValidateAll). For
+    /// components whose fields name methods to call later (button bindings, animator clip events):
+    /// it appends one "member path: message" per call that could not be made as written
+    /// ("onClick[0]: …"); the loader puts the file and the component's JSON path in front, and a
+    /// problem fails the load like any other. Adding the same check twice is harmless.
+    template <class T>
+    static void AddComponentCheck(void (*check)(const T&, std::vector<std::string>&)) {
+        AddCheck(typeid(T), reinterpret_cast<void (*)()>(check),
+                 [check](const Component& c, std::vector<std::string>& problems) {
+                     if (auto* typed = dynamic_cast<const T*>(&c)) check(*typed, problems);
+                 });
+    }
+
+  private:
+    static void AddCheck(std::type_index type, void (*key)(),
+                         std::function<void(const Component&, std::vector<std::string>&)> run);
 };
 
 }  // namespace pb

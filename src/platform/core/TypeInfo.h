@@ -35,6 +35,13 @@ enum class FieldKind {
 
 /// Name of a field kind, for messages ("int", "list" …).
 const char* FieldKindName(FieldKind kind);
+/// Name of the kind a Value holds, in the same words ("int", "string" …; "nothing" for none).
+const char* ValueKindName(const Value& value);
+/// Whether `value` can be handed to a parameter of `kind` without losing anything: a value of that
+/// kind, an int for a float or double, a float for a double, a float holding a whole number for an
+/// int, an object id (or the null id) for an object or component reference. Nothing else converts:
+/// "nothing" fits no parameter.
+bool ValueFits(FieldKind kind, const Value& value);
 
 /// One reflected public field. `address` maps an owner object to the field; for list
 /// elements it is not used (ops act on the element pointer directly).
@@ -63,8 +70,14 @@ struct FieldInfo {
 /// One reflected callable method. Arguments arrive as Values of the listed kinds.
 struct MethodInfo {
     std::string name;
-    std::vector<FieldKind> params;
+    std::vector<FieldKind> params;  ///< the kind of each parameter, in order
     std::function<Value(void*, const std::vector<Value>&)> invoke;
+
+    /// Whether `args` fit the parameters (as many, each ValueFits its parameter). When they do not
+    /// and `problem` is given, it says so with both lists: "takes (float, int), given (float, string)".
+    bool Accepts(const std::vector<Value>& args, std::string* problem = nullptr) const;
+    /// The parameter kinds as "(float, int)", for messages.
+    std::string Signature() const;
 };
 
 /// The reflected shape of a record or component type: its fields in declaration order and its

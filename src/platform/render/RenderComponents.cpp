@@ -1,6 +1,6 @@
 #include "platform/render/RenderComponents.h"
 
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
@@ -21,7 +21,7 @@ void RegisterRenderComponents() {
     ComponentRegistry::Add<RenderSettings>("RenderSettings");
     ComponentRegistry::Add<BlobShadow>("BlobShadow");
     ComponentRegistry::Add<ParticleSystem>("ParticleSystem");
-    // Clips and videos reach renderer colours through this (their module cannot see ours).
+    // Clips and videos reach renderer colours through this, by the renderers' registered names.
     auto own = [](Component& c) -> Material* { return &static_cast<Renderer&>(c).material(); };
     for (const char* type : {"Renderer", "MeshRenderer", "SpriteRenderer"})
         MaterialAccess::Register(type, own);

@@ -83,7 +83,10 @@ bool Arguments(const UiBinding& b, const MethodInfo& m, const Value* eventValue,
     if (b.argument.empty()) {
         if (n == 1 && eventValue) {
             args[0] = *eventValue;
-            return true;
+            if (m.Accepts(args)) return true;
+            error = std::string("the method takes ") + FieldKindName(m.params[0]) + " and the event gives " +
+                    ValueKindName(*eventValue) + " (" + FieldJson::FromValue(*eventValue).dump() + ")";
+            return false;
         }
         error = "the method takes " + std::to_string(n) + " argument(s) and the binding gives none";
         return false;
@@ -113,6 +116,41 @@ bool Arguments(const UiBinding& b, const MethodInfo& m, const Value* eventValue,
     return true;
 }
 
+/// What one binding will do when its event fires.
+struct Plan {
+    GameObject* target = nullptr;
+    bool setActive = false;  ///< GameObject.SetActive(active) on the target
+    bool active = false;
+    Component* component = nullptr;
+    const MethodInfo* method = nullptr;
+    std::vector<Value> args;
+};
+
+/// Works out the call `b` makes with `eventValue`; false with `error` when it cannot be made.
+bool Prepare(const UiBinding& b, const Value* eventValue, Plan& plan, std::string& error) {
+    plan.target = b.target.get();
+    if (!plan.target) {
+        error = b.method.empty() ? "the binding is empty" : "the target of " + b.method + " is missing";
+        return false;
+    }
+    if (b.method == "GameObject.SetActive") {
+        json parsed = json::parse(b.argument, nullptr, false);
+        plan.setActive = true;
+        if (parsed.is_boolean()) {
+            plan.active = parsed.get<bool>();
+            return true;
+        }
+        if (b.argument.empty() && eventValue && std::holds_alternative<bool>(*eventValue)) {
+            plan.active = std::get<bool>(*eventValue);
+            return true;
+        }
+        error = "GameObject.SetActive needs \"true\" or \"false\"";
+        return false;
+    }
+    return Resolve(*plan.target, b.method, plan.component, plan.method, error) &&
+           Arguments(b, *plan.method, eventValue, plan.args, error);
+}
+
 }  // namespace
 
 void InvokeBindings(const std::vector<UiBinding>& bindings, const Value* eventValue, const std::string& who,
@@ -124,35 +162,31 @@ void InvokeBindings(const std::vector<UiBinding>& bindings, const Value* eventVa
         auto problem = [&](const std::string& message) {
             Log::Error(who + ": " + list + "[" + std::to_string(i) + "]: " + message);
         };
-        GameObject* target = b.target.get();
-        if (!target) {
-            problem(b.method.empty() ? "the binding is empty" : "the target of " + b.method + " is missing");
-            continue;
-        }
-        if (b.method == "GameObject.SetActive") {
-            json parsed = json::parse(b.argument, nullptr, false);
-            if (parsed.is_boolean())
-                target->SetActive(parsed.get<bool>());
-            else if (b.argument.empty() && eventValue && std::holds_alternative<bool>(*eventValue))
-                target->SetActive(std::get<bool>(*eventValue));
-            else
-                problem("GameObject.SetActive needs \"true\" or \"false\"");
-            continue;
-        }
-        Component* component = nullptr;
-        const MethodInfo* method = nullptr;
+        Plan plan;
         std::string error;
-        std::vector<Value> args;
-        if (!Resolve(*target, b.method, component, method, error) ||
-            !Arguments(b, *method, eventValue, args, error)) {
+        if (!Prepare(b, eventValue, plan, error)) {
             problem(error);
             continue;
         }
+        if (plan.setActive) {
+            plan.target->SetActive(plan.active);
+            continue;
+        }
         try {
-            method->invoke(component, args);
+            plan.method->invoke(plan.component, plan.args);
         } catch (const std::exception& e) {
             problem(b.method + " failed: " + e.what());
         }
+    }
+}
+
+void CheckBindings(const std::vector<UiBinding>& bindings, const Value* eventValue, const char* list,
+                   std::vector<std::string>& problems) {
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        Plan plan;
+        std::string error;
+        if (!Prepare(bindings[i], eventValue, plan, error))
+            problems.push_back(std::string(list) + "[" + std::to_string(i) + "]: " + error);
     }
 }
 

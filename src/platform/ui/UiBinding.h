@@ -34,4 +34,10 @@ struct UiBinding {
 void InvokeBindings(const std::vector<UiBinding>& bindings, const Value* eventValue, const std::string& who,
                     const char* list);
 
+/// Appends "<list>[i]: problem" to `problems` for each of `bindings` that InvokeBindings could not
+/// run (the same checks, calling nothing), given that the event passes `eventValue` (may be null):
+/// for checking scene and template files.
+void CheckBindings(const std::vector<UiBinding>& bindings, const Value* eventValue, const char* list,
+                   std::vector<std::string>& problems);
+
 }  // namespace pb

@@ -1,6 +1,7 @@
 #include "platform/ui/UiComponents.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -29,6 +30,16 @@ void RegisterUiComponents() {
     ComponentRegistry::Add<Button>("Button");
     ComponentRegistry::Add<Slider>("Slider");
     ComponentRegistry::Add<ScrollRect>("ScrollRect");
+    SceneLoader::AddComponentCheck<Button>([](const Button& b, std::vector<std::string>& problems) {
+        CheckBindings(b.onClick, nullptr, "onClick", problems);
+        CheckBindings(b.onPointerDown, nullptr, "onPointerDown", problems);
+        CheckBindings(b.onPointerUp, nullptr, "onPointerUp", problems);
+    });
+    SceneLoader::AddComponentCheck<Slider>([](const Slider& s, std::vector<std::string>& problems) {
+        // A value the slider may send: a whole one only when it keeps to whole numbers.
+        const Value sent(s.wholeNumbers ? 1.0f : 0.5f);
+        CheckBindings(s.onValueChanged, &sent, "onValueChanged", problems);
+    });
 }
 
 }  // namespace pb

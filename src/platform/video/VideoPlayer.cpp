@@ -4,7 +4,7 @@
 #include <cmath>
 #include <typeinfo>
 
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 #include "platform/anim/ObjectMessage.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/AnimTestRig.h"
+#include "platform/video/VideoComponents.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -129,7 +130,9 @@ TEST_F(AnimAssetErrorTest, AnimatorWithABrokenControllerLogsOnceAndKeepsRunning)
 }
 
 TEST_F(AnimAssetErrorTest, ShippedAnimationAssetsAreClean) {
-    const std::vector<std::string> problems = ValidateAnimationAssets();
+    std::vector<std::string> problems = ValidateAnimationAssets();
+    for (std::string& p : ValidateVideoAssets())
+        problems.push_back(std::move(p));
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 

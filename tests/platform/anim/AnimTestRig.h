@@ -6,7 +6,7 @@
 
 #include "platform/anim/AnimationComponents.h"
 #include "platform/anim/Animator.h"
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"

@@ -99,6 +99,7 @@ TEST_F(AnimationClipTest, EventsThatFitNoMethodAreLoggedOnceAndSkipped) {
         { "time": 0.1, "method": "NobodyHasThis" },
         { "time": 0.2, "method": "TakeInt", "string": "seven" },
         { "time": 0.3, "method": "TwoArgs", "int": 1 },
+        { "time": 0.35, "method": "TakeInt", "float": 2.5 },
         { "time": 0.4, "method": "TakeFloat", "int": 3 } ] })");
     assets.Write("anim/controllers/Odd.json", R"({ "states": [ { "name": "S", "clip": "Odd" } ] })");
     ChickenRig c("Odd");
@@ -112,7 +113,9 @@ TEST_F(AnimationClipTest, EventsThatFitNoMethodAreLoggedOnceAndSkipped) {
         return n;
     };
     EXPECT_EQ(count("\"NobodyHasThis\": no component on the object has a reflected method"), 1);
-    EXPECT_EQ(count("AnimProbe.TakeInt takes int"), 1);
+    EXPECT_EQ(count("AnimProbe.TakeInt takes int, which the event's argument (string) does not fit"), 1);
+    EXPECT_EQ(count("AnimProbe.TakeInt takes int, which the event's argument (float) does not fit"), 1)
+        << "a float is not cut down to a whole number";
     EXPECT_EQ(count("AnimProbe.TwoArgs takes 2 arguments"), 1);
 }
 

@@ -1,9 +1,12 @@
 // Scene and template files: building, references, templates with overrides, and every kind of
-// broken file failing cleanly with file, JSON path and field named.
+// broken file (a button or clip event naming a call that cannot be made included) failing cleanly
+// with file, JSON path and field named.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
@@ -74,6 +77,8 @@ class SceneLoaderTest : public ::testing::Test {
     void TearDown() override {
         AssetPaths::SetRoot({});
         Assets::Forget<Template>();
+        Assets::Forget<AnimationClip>();
+        Assets::Forget<AnimatorController>();
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
     std::vector<std::string> Load(const std::string& name) {
@@ -173,11 +178,34 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
         {"broken part", R"({"objects": [{"part": "Bad"}]})",
          "scenes/parts/Bad.json: objects[0].components[0].type: unknown component \"Nope\""},
         {"part containing itself", R"({"objects": [{"part": "Loop"}]})", "parts nest too deeply"},
+        {"button argument of the wrong kind",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder"}]}, {"components": [{"type": "Button",
+            "onClick": [{"target": "/A", "method": "Holder.Add", "argument": "1"},
+                        {"target": "/A", "method": "Holder.Add", "argument": "seven"}]}]}]})",
+         "scenes/Broken.json: objects[1].components[0] (Button).onClick[1]: argument 1 (\"seven\") should be "
+         "int"},
+        {"button naming no method",
+         R"({"objects": [{"name": "A"}, {"components": [{"type": "Button",
+            "onPointerUp": [{"target": "/A", "method": "Holder.Add"}]}]}]})",
+         "objects[1].components[0] (Button).onPointerUp[0]: /A has no component Holder"},
+        {"slider value for a whole-number method",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder"}]}, {"components": [{"type": "Slider",
+            "onValueChanged": [{"target": "/A", "method": "Holder.Add"}]}]}]})",
+         "(Slider).onValueChanged[0]: the method takes int and the event gives float"},
+        {"clip event argument of the wrong kind",
+         R"({"objects": [{"components": [{"type": "Holder"}, {"type": "Animator", "controller": "Pay"}]}]})",
+         "objects[0].components[1] (Animator).controller: clip \"Pay\" event \"Add\": Holder.Add takes int, "
+         "which the event's argument (string) does not fit"},
     };
     std::filesystem::create_directories(root_ / "scenes/parts");
     Write("scenes/parts/Rig.json", R"({"objects": [{"name": "R"}]})");
     Write("scenes/parts/Bad.json", R"({"objects": [{"components": [{"type": "Nope"}]}]})");
     Write("scenes/parts/Loop.json", R"({"objects": [{"part": "Loop"}]})");
+    std::filesystem::create_directories(root_ / "anim/clips");
+    std::filesystem::create_directories(root_ / "anim/controllers");
+    Write("anim/clips/Pay.json",
+          R"({"length": 1, "events": [{"time": 0.5, "method": "Add", "string": "x"}]})");
+    Write("anim/controllers/Pay.json", R"({"states": [{"name": "S", "clip": "Pay"}]})");
     Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
     ASSERT_TRUE(Load("Good").empty());
     for (const Case& c : cases) {

@@ -2,7 +2,7 @@
 // the authored colour fields carry into whichever material is current.
 #include <gtest/gtest.h>
 
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/TestWorld.h"

@@ -1,4 +1,4 @@
-#include "platform/anim/MaterialAccess.h"
+#include "platform/render/MaterialAccess.h"
 
 #include <map>
 

@@ -8,9 +8,10 @@ class Component;
 class GameObject;
 class Material;
 
-/// How clips and videos reach the material of a renderer without depending on the render module.
-/// The module that owns a renderer-like component registers, once at start-up, a function that
-/// returns the component's own material:
+/// How clips and videos reach the material of a renderer-like component by its registered name,
+/// without knowing its C++ type. The module that owns such a component registers, once at start-up,
+/// a function that returns the component's own material (the render module does this for its
+/// renderers in RegisterRenderComponents):
 ///
 ///     MaterialAccess::Register("Renderer", [](Component& c) -> Material* {
 ///         return &static_cast<Renderer&>(c).material();

@@ -29,21 +29,28 @@ T* RoundContext::Resolve(Slot<T>& slot) {
     return found;
 }
 
-Player* RoundContext::player() {
+template <class T>
+T* RoundContext::Piece(Slot<T> RoundContext::*slot) {
     RoundContext* c = Current();
-    return c ? c->Resolve(c->player_) : nullptr;
+    return c ? c->Resolve(c->*slot) : nullptr;
+}
+
+template <class T>
+void RoundContext::Enter(Slot<T> RoundContext::*slot, T& piece) {
+    if (RoundContext* c = Current()) c->*slot = {Ref<T>(&piece), false};
+}
+
+Player* RoundContext::player() {
+    return Piece(&RoundContext::player_);
 }
 Money* RoundContext::money() {
-    RoundContext* c = Current();
-    return c ? c->Resolve(c->money_) : nullptr;
+    return Piece(&RoundContext::money_);
 }
 WaveSpawner* RoundContext::controller() {
-    RoundContext* c = Current();
-    return c ? c->Resolve(c->controller_) : nullptr;
+    return Piece(&RoundContext::controller_);
 }
 ObjectPooler* RoundContext::pool() {
-    RoundContext* c = Current();
-    return c ? c->Resolve(c->pool_) : nullptr;
+    return Piece(&RoundContext::pool_);
 }
 RoundEvents* RoundContext::events() {
     RoundContext* c = Current();
@@ -51,16 +58,16 @@ RoundEvents* RoundContext::events() {
 }
 
 void RoundContext::Join(Player& p) {
-    if (RoundContext* c = Current()) c->player_ = {Ref<Player>(&p), false};
+    Enter(&RoundContext::player_, p);
 }
 void RoundContext::Join(Money& m) {
-    if (RoundContext* c = Current()) c->money_ = {Ref<Money>(&m), false};
+    Enter(&RoundContext::money_, m);
 }
 void RoundContext::Join(WaveSpawner& w) {
-    if (RoundContext* c = Current()) c->controller_ = {Ref<WaveSpawner>(&w), false};
+    Enter(&RoundContext::controller_, w);
 }
 void RoundContext::Join(ObjectPooler& o) {
-    if (RoundContext* c = Current()) c->pool_ = {Ref<ObjectPooler>(&o), false};
+    Enter(&RoundContext::pool_, o);
 }
 
 void RoundContext::OnSceneUnloaded() {

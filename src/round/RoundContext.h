@@ -50,6 +50,10 @@ class RoundContext : public EngineSystem {
     };
     template <class T>
     T* Resolve(Slot<T>& slot);
+    template <class T>
+    static T* Piece(Slot<T> RoundContext::*slot);
+    template <class T>
+    static void Enter(Slot<T> RoundContext::*slot, T& piece);
 
     Slot<Player> player_;
     Slot<Money> money_;

@@ -8,6 +8,7 @@
 #include "app/GameSetup.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/automation/AutomationConsole.h"
+#include "round/Weapon.h"
 #include "weapons/OverheatBar.h"
 
 namespace pb::test {
@@ -53,6 +54,38 @@ TEST_F(PlayerControlsTest, UnbuiltWeaponsFireTheMachineGunAndSayItOnce) {
     for (const std::string& line : world.TakeLog())
         said += line.find("not built yet") != std::string::npos;
     EXPECT_EQ(said, 1);
+}
+
+/// A second weapon under the camera: it writes down what the player asks of it.
+class WeaponDouble : public Weapon {
+  public:
+    int number = 2;
+    int presses = 0, releases = 0;
+    bool controlsShown = true;
+    int WeaponNumber() const override { return number; }
+    void FirePress() override { ++presses; }
+    void FireRelease() override { ++releases; }
+    void ShowControls(bool on) override { controlsShown = on; }
+    void ChangeToInfiniteMode() override {}
+};
+
+TEST_F(PlayerControlsTest, TheFireButtonDrivesTheWeaponInHandAndOnlyItsControlsShow) {
+    auto* shotgun = GameObject::Create("Shotgun", &camera->transform())->AddComponent<WeaponDouble>();
+    gun->o = GameObject::Create("HeatBar")->AddComponent<OverheatBar>();
+    player->gunType = 2;
+    player->FirePress();
+    player->FireRelease();
+    EXPECT_EQ(shotgun->presses, 1);
+    EXPECT_EQ(shotgun->releases, 1);
+    EXPECT_FALSE(gun->buttonPressed) << "the machine gun stays quiet";
+
+    player->EnableDisableWeps(false, false);
+    EXPECT_FALSE(shotgun->controlsShown);
+    EXPECT_TRUE(gun->o->gameObject()->activeSelf()) << "only the weapon in hand's controls change";
+    player->gunType = 3;  // the launcher has no controls of its own: it hides the others'
+    player->EnableDisableWeps(true, true);
+    EXPECT_FALSE(gun->o->gameObject()->activeSelf());
+    EXPECT_FALSE(shotgun->controlsShown);
 }
 
 struct HealthCase {

@@ -38,6 +38,20 @@ inline constexpr char kSantaHat[] = "SantaHat";
 inline constexpr char kPumpkinHat[] = "PumpkinHat";
 inline constexpr char kMagicHat[] = "MagicHat";
 inline constexpr char kIndicatorIcon[] = "arrow";  ///< an off-screen indicator's icon
+inline constexpr char kBigChick[] = "BigChick";          ///< the giant chick behind the arena (its animator)
+inline constexpr char kBigChickChild[] = "bigChikChild";  ///< the giant chick's body
+// Spawn points and point groups the round controller finds at set-up.
+inline constexpr char kSpawnPoints[] = "spawnPoints";
+inline constexpr char kJumpSpawnPoints[] = "jumpSpawnPoints";
+inline constexpr char kTntBarrelSpawn[] = "tntBarrelSpawn";
+inline constexpr char kBarrelSpawn[] = "BarrelSpawn";
+inline constexpr char kJumpPointsG1[] = "jumpPointsG1";
+inline constexpr char kJumpPointsG2[] = "jumpPointsG2";
+inline constexpr char kJumpPointsG3[] = "jumpPointsG3";
+inline constexpr char kRightSide[] = "RSide";
+inline constexpr char kLeftSide[] = "LSide";
+inline constexpr char kUfoPoints[] = "ufoPoints";
+inline constexpr char kChungPoints[] = "chungPoints";
 }  // namespace tag
 
 /// The pool's keys: the tag of a pooled copy is its key.

@@ -1,7 +1,5 @@
 #include "round/WaveSpawner.h"
 
-#include "round/RoundContext.h"
-
 #include <algorithm>
 
 #include "persist/sm.h"
@@ -12,13 +10,17 @@
 #include "platform/core/Time.h"
 #include "round/BossWaves.h"
 #include "round/EndlessWaves.h"
+#include "round/GameNames.h"
 #include "round/LevelTable.h"
 #include "round/Money.h"
 #include "round/NormalWaves.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 
 namespace pb {
+
+namespace T = names::tag;
 
 int WaveSpawner::chickens = 0;
 
@@ -190,23 +192,23 @@ void WaveSpawner::CheckScene(const SceneCheckContext& scene, std::vector<std::st
             problems.push_back("scene \"" + scene.sceneName() + "\" needs at least " +
                                std::to_string(atLeast) + " objects tagged \"" + tag + "\"");
     };
-    needCount("spawnPoints", 2);
+    needCount(T::kSpawnPoints, 2);
     if (!boss) {
-        for (const char* tag :
-             {"BigChick", "bigChikChild", "MagicHat", "SantaHat", "PumpkinHat", "BigHitbox", "EnemyB"})
+        for (const char* tag : {T::kBigChick, T::kBigChickChild, T::kMagicHat, T::kSantaHat, T::kPumpkinHat,
+                                T::kBigHitbox, T::kEnemyB})
             need(tag);
-        needChildren("tntBarrelSpawn", 3);
-        needCount("BarrelSpawn", 1);
+        needChildren(T::kTntBarrelSpawn, 3);
+        needCount(T::kBarrelSpawn, 1);
     }
-    if (n != 4 && n != 8) needChildren("jumpPointsG1", 1);
-    needChildren("jumpPointsG2", 1);
-    needChildren("jumpPointsG3", 1);
+    if (n != 4 && n != 8) needChildren(T::kJumpPointsG1, 1);
+    needChildren(T::kJumpPointsG2, 1);
+    needChildren(T::kJumpPointsG3, 1);
     if (n == 6) {
-        needChildren("RSide", 2);
-        needChildren("LSide", 2);
+        needChildren(T::kRightSide, 2);
+        needChildren(T::kLeftSide, 2);
     }
-    if (boss || n == 4 || n == 5 || n == 6) needChildren("ufoPoints", 3);
-    if (n >= 7 && n <= 9) needCount("chungPoints", 1);
+    if (boss || n == 4 || n == 5 || n == 6) needChildren(T::kUfoPoints, 3);
+    if (n >= 7 && n <= 9) needCount(T::kChungPoints, 1);
     if (waves.size() < 2) problems.push_back("WaveSpawner needs at least two wave records");
 }
 
@@ -331,22 +333,22 @@ void WaveSpawner::AssignElements() {
     };
     const bool story = Mode().StoryArena();
     if (story) {
-        if (GameObject* g = single("BigChick")) bigChik = g->GetComponent<Animator>();
-        if (GameObject* g = single("bigChikChild")) {
+        if (GameObject* g = single(T::kBigChick)) bigChik = g->GetComponent<Animator>();
+        if (GameObject* g = single(T::kBigChickChild)) {
             bigChikChild = g->GetComponent<Animator>();
             sourceBig = g->GetComponent<AudioSource>();
         }
-        BigHat = single("MagicHat");
-        SantaHat = single("SantaHat");
-        PumpkinHat = single("PumpkinHat");
-        BigChickHitbox = single("BigHitbox");
+        BigHat = single(T::kMagicHat);
+        SantaHat = single(T::kSantaHat);
+        PumpkinHat = single(T::kPumpkinHat);
+        BigChickHitbox = single(T::kBigHitbox);
         // The hat and its hit box show only while the big chick peeks.
         if (BigHat) BigHat->SetActive(false);
         if (BigChickHitbox) BigChickHitbox->SetActive(false);
-        barrelPoints = Tagged("BarrelSpawn");
+        barrelPoints = Tagged(T::kBarrelSpawn);
     }
-    BarrelChicken = GameObject::FindWithTag("EnemyB");
-    if (story && !BarrelChicken) single("EnemyB");
+    BarrelChicken = GameObject::FindWithTag(T::kEnemyB);
+    if (story && !BarrelChicken) single(T::kEnemyB);
     if (scene6) {
         sideAtaTime = true;
         oddEvenThing = Random::Range(1, 2);
@@ -359,17 +361,17 @@ void WaveSpawner::AssignElements() {
             ++sideAtaTimeLeftCount;
             holdLvl6Lights = 1;
         }
-        spawnPointsR = ChildrenOfTagged("RSide", true);
-        spawnPointsL = ChildrenOfTagged("LSide", true);
+        spawnPointsR = ChildrenOfTagged(T::kRightSide, true);
+        spawnPointsL = ChildrenOfTagged(T::kLeftSide, true);
     }
-    spawnPoints = Tagged("spawnPoints");
-    jumpSpawnPoints = Tagged("jumpSpawnPoints");
-    if (story) barrelPointsTnt = ChildrenOfTagged("tntBarrelSpawn", true);
-    if (sceneNumber != 4 && sceneNumber != 8) jumpPointsG1 = ChildrenOfTagged("jumpPointsG1", story);
-    jumpPointsG2 = ChildrenOfTagged("jumpPointsG2", story);
-    jumpPointsG3 = ChildrenOfTagged("jumpPointsG3", story);
-    if (sceneUfo) ufoPoints = ChildrenOfTagged("ufoPoints", true);
-    chungSpawnPoints = Tagged("chungPoints");
+    spawnPoints = Tagged(T::kSpawnPoints);
+    jumpSpawnPoints = Tagged(T::kJumpSpawnPoints);
+    if (story) barrelPointsTnt = ChildrenOfTagged(T::kTntBarrelSpawn, true);
+    if (sceneNumber != 4 && sceneNumber != 8) jumpPointsG1 = ChildrenOfTagged(T::kJumpPointsG1, story);
+    jumpPointsG2 = ChildrenOfTagged(T::kJumpPointsG2, story);
+    jumpPointsG3 = ChildrenOfTagged(T::kJumpPointsG3, story);
+    if (sceneUfo) ufoPoints = ChildrenOfTagged(T::kUfoPoints, true);
+    chungSpawnPoints = Tagged(T::kChungPoints);
     sm::Save(sm::Load());
 }
 
@@ -629,7 +631,7 @@ void WaveSpawner::InstantiatePooledEnemy1() {
     spawn = (*list)[static_cast<std::size_t>(index)];
     spawnSave = spawn;
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-    GameObject* enemy = pool ? pool->GetPooledObject("Enemy") : nullptr;
+    GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy) : nullptr;
     if (!enemy || !spawn) return;
     enemy->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
     enemy->SetActive(true);
@@ -654,7 +656,7 @@ void WaveSpawner::InstantiatePooledEnemy2(int group) {
     const auto& points = group == 1 ? jumpPointsG1 : group == 2 ? jumpPointsG2 : jumpPointsG3;
     if (points.empty() || !points[0]) return;
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-    GameObject* enemy = pool ? pool->GetPooledObject("Enemy2") : nullptr;
+    GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy2) : nullptr;
     if (!enemy) return;
     enemy->transform().SetPositionAndRotation(points[0]->transform().position(),
                                               points[0]->transform().rotation());
@@ -748,7 +750,7 @@ void WaveSpawner::InstantiatePooledEnemy4() {
     GameObject* point =
         chungSpawnPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(chungSpawnPoints.size())))];
     ObjectPooler* pool = ObjectPooler::SharedInstance.get();
-    GameObject* enemy = pool ? pool->GetPooledObject("Enemy4") : nullptr;
+    GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy4) : nullptr;
     if (!enemy || !point) return;
     enemy->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());
     enemy->SetActive(true);

@@ -337,7 +337,8 @@ TEST_F(ConsoleTest, StatusRecordAndErrorsSpeakPlainly) {
     const std::string error = Run("load NoSuchScene")["error"];
     EXPECT_NE(error.find("scenes/NoSuchScene.json"), std::string::npos) << error;
     std::string log;
-    for (auto& line : Run("log")["lines"])
+    const nlohmann::json logged = Run("log");
+    for (const auto& line : logged["lines"])
         log += line.get<std::string>() + "\n";
     for (const std::string& text : {error, log}) {
         EXPECT_EQ(text.find(world.dataDir().string()), std::string::npos) << text;

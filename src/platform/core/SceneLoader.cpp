@@ -417,13 +417,20 @@ void BuildRoots(Build& b, const json& doc, const std::string& file, int partDept
             continue;
         }
         const std::string name = part->get<std::string>();
+        const std::string partFile = "scenes/parts/" + name + ".json";
+        const std::filesystem::path path = AssetPaths::Root() / partFile;
         json partDoc;
         std::string error;
-        if (!ReadJsonFile(AssetPaths::Root() / "scenes" / "parts" / (name + ".json"), partDoc, error)) {
-            b.Problem(where + ".part", "part \"" + name + "\": " + error);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            b.Problem(where + ".part", "part \"" + name + "\": " + partFile + " not found");
             continue;
         }
-        BuildRoots(b, partDoc, "scenes/parts/" + name + ".json", partDepth + 1);
+        if (!ReadJsonFile(path, partDoc, error)) {
+            b.Problem(where + ".part", "part \"" + name + "\": " + partFile + ": " + error);
+            continue;
+        }
+        BuildRoots(b, partDoc, partFile, partDepth + 1);
     }
 }
 

@@ -327,8 +327,14 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 }
 
 void Engine::RunSystems(SystemPhase phase, float dt) {
-    for (std::size_t i = 0; i < systems_.size(); ++i)
-        if (systems_[i].system->RunsIn(phase)) systems_[i].system->Run(phase, dt);
+    // The pass is fixed when it starts: a system made during it (first used inside another's Run)
+    // is sorted into the list at once but runs from the next pass on, and none runs twice.
+    std::vector<EngineSystem*> pass;
+    pass.reserve(systems_.size());
+    for (const SystemEntry& entry : systems_)
+        if (entry.system->RunsIn(phase)) pass.push_back(entry.system.get());
+    for (EngineSystem* system : pass)
+        system->Run(phase, dt);
 }
 
 // --- Frame ------------------------------------------------------------------------------------

@@ -17,15 +17,14 @@ class RectTransform;
 /// readable. One per engine (made on first use); forgets its arrows with the scene.
 class IndicatorBand : public EngineSystem {
   public:
-    /// The running engine's band (made on first use); nullptr without an engine.
+    /// The running engine's band, made on first use (so make it while a scene is set up, not
+    /// from inside another engine system's pass); nullptr without an engine.
     static IndicatorBand* Current();
 
     /// An arrow for this frame: `icon` sits at `at` (canvas units, on the edge of `band`) and
     /// wants `spacing` units to its neighbours along the edge. A second call for the same icon in
     /// one frame replaces the first.
     void Add(RectTransform& icon, const Rect& band, Vector2 at, float spacing);
-    /// Arrows handed in since the last fan-out.
-    std::size_t pending() const { return arrows_.size(); }
 
     /// Spreads points lying on the edge of `band` so that neighbours (measured along the edge,
     /// around the corners) are at least `spacing` apart, each crowd centred on where its points

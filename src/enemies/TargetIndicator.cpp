@@ -79,6 +79,7 @@ void TargetIndicator::Fields(Reflect<TargetIndicator>& r) {
 // --- Life ------------------------------------------------------------------------------------
 
 void TargetIndicator::Awake() {
+    IndicatorBand::Current();  // made now, with the scene, rather than in the middle of a frame
     if (RoundEvents* events = RoundContext::events())
         events->playerRevived.Listen(*this, [this] { ShowAfterRevive(); });
 }
@@ -246,7 +247,7 @@ void TargetIndicator::PlaceIcon() {
     if (m_outOfScreen) {
         const Rect band = Band(size, referenceHeight);
         at = {Mathf::Clamp(at.x, band.xMin(), band.xMax()), Mathf::Clamp(at.y, band.yMin(), band.yMax())};
-        if (IndicatorBand* fan = IndicatorBand::Current()) {
+        if (auto* fan = Engine::CurrentSystem<IndicatorBand>()) {
             const Vector3 scale = m_targetIconScale;
             fan->Add(*icon, band, at, kIconSize * std::max(std::fabs(scale.x), std::fabs(scale.y)));
         }

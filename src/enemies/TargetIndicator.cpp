@@ -1,8 +1,10 @@
 #include "enemies/TargetIndicator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 
+#include "enemies/IndicatorBand.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -10,12 +12,15 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/math/Color.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "round/GameNames.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
+#include "round/RoundEvents.h"
 
 namespace pb {
 
@@ -62,6 +67,7 @@ void TargetIndicator::Fields(Reflect<TargetIndicator>& r) {
         .Field("dontShow", &TargetIndicator::dontShow)
         .Field("paused", &TargetIndicator::paused)
         .Field("gotPlayerScript", &TargetIndicator::gotPlayerScript)
+        .Field("chestOffset", &TargetIndicator::chestOffset)
         .Method("DummyStart", &TargetIndicator::DummyStart)
         .Method("TargetWarning", &TargetIndicator::TargetWarning)
         .Method("DeleteIcon", &TargetIndicator::DeleteIcon)
@@ -71,6 +77,12 @@ void TargetIndicator::Fields(Reflect<TargetIndicator>& r) {
 }
 
 // --- Life ------------------------------------------------------------------------------------
+
+void TargetIndicator::Awake() {
+    IndicatorBand::Current();  // made now, with the scene, rather than in the middle of a frame
+    if (RoundEvents* events = RoundContext::events())
+        events->playerRevived.Listen(*this, [this] { ShowAfterRevive(); });
+}
 
 void TargetIndicator::OnEnable() {
     dead = false;
@@ -148,6 +160,14 @@ void TargetIndicator::CreateIcon() {
     }
 }
 
+void TargetIndicator::ShowAfterRevive() {
+    // The death hid the icons every frame and nothing else shows them again. The player raises
+    // the revive before its `dead` clears; from the next frame the icons are no longer hidden.
+    // A chicken set up during the death has had its icon parked since: it follows its chicken now.
+    dontShow = false;
+    if (!paused) PauseIndicators(false);
+}
+
 void TargetIndicator::DeleteIcon() {
     if (!Alive(empty)) return;
     dead = true;
@@ -186,14 +206,15 @@ void TargetIndicator::LateUpdate() {
     }
 }
 
-float TargetIndicator::ClampToBand(float value, float low, float high) {
-    if (value < low) return low;
-    if (value > high) return high;
-    return value;
+Vector2 TargetIndicator::BandMargins(Vector2 canvasSize, float referenceHeight) {
+    const Vector2 atReference = referenceHeight < 800 ? Vector2{500.0f, 200.0f} : Vector2{700.0f, 250.0f};
+    return {std::min(atReference.x, canvasSize.x * kMaxMarginShare),
+            std::min(atReference.y, canvasSize.y * kMaxMarginShare)};
 }
 
-Vector2 TargetIndicator::BandMargins(int height) {
-    return height < 800 ? Vector2{500.0f, 200.0f} : Vector2{700.0f, 250.0f};
+Rect TargetIndicator::Band(Vector2 canvasSize, float referenceHeight) {
+    const Vector2 m = BandMargins(canvasSize, referenceHeight);
+    return Rect::MinMaxRect(m.x, m.y, canvasSize.x - m.x, canvasSize.y - m.y);
 }
 
 Vector3 TargetIndicator::Vector3Maxamize(Vector3 vector) {
@@ -207,24 +228,33 @@ void TargetIndicator::PlaceIcon() {
     RectTransform* icon = Alive(empty);
     if (!cam || dead || !icon) return;
 
-    const Vector3 chicken = transform().position();
-    Vector3 v = cam->WorldToViewportPoint(chicken);
+    const Vector3 chest = transform().TransformPoint(chestOffset);
+    Vector3 v = cam->WorldToViewportPoint(chest);
     const bool behind = v.z < 0;
     // Behind the camera counts as out of view even where the mirrored projection lands inside.
     m_outOfScreen = behind || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1;
     if (behind) v = Vector3Maxamize({1 - v.x, 1 - v.y, 0});
 
-    const float width = static_cast<float>(Screen::width());
-    const float height = static_cast<float>(Screen::height());
-    const Vector2 margin = BandMargins(Screen::height());
-    const Vector2 at{ClampToBand(v.x * width, margin.x, width - margin.x),
-                     ClampToBand(v.y * height, margin.y, height - margin.y)};
-    // Screen pixels (y up from the bottom-left) to units of the overlay canvas (the same frame).
+    // Viewport to units of the overlay canvas (the same frame: y up from the bottom-left).
     Canvas* canvas = Alive(mainCanvas2);
-    const float unitsPerPixel = canvas && canvas->scale() > 0 ? 1.0f / canvas->scale() : 1.0f;
+    const Vector2 size =
+        canvas ? canvas->size()
+               : Vector2{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    const float referenceHeight = canvas && canvas->scaleMode == CanvasScaleMode::ScaleWithScreenSize
+                                      ? canvas->referenceResolution.y
+                                      : size.y;
+    Vector2 at{v.x * size.x, v.y * size.y};
+    if (m_outOfScreen) {
+        const Rect band = Band(size, referenceHeight);
+        at = {Mathf::Clamp(at.x, band.xMin(), band.xMax()), Mathf::Clamp(at.y, band.yMin(), band.yMax())};
+        if (auto* fan = Engine::CurrentSystem<IndicatorBand>()) {
+            const Vector3 scale = m_targetIconScale;
+            fan->Add(*icon, band, at, kIconSize * std::max(std::fabs(scale.x), std::fabs(scale.y)));
+        }
+    }
     icon->anchorMin = {0, 0};
     icon->anchorMax = {0, 0};
-    icon->anchoredPosition = at * unitsPerPixel;
+    icon->anchoredPosition = at;
 
     Image* image = Alive(m_iconImage);
     Animator* anim = MarkAnimator();
@@ -240,7 +270,7 @@ void TargetIndicator::PlaceIcon() {
             }
         }
         if (PointTarget) {
-            const Vector3 p = cam->transform().InverseTransformPoint(chicken);
+            const Vector3 p = cam->transform().InverseTransformPoint(chest);
             const float angle = -(std::atan2(p.x, p.y) * kDegreesPerRadian) - 90.0f;
             turn.SetLocalEulerAngles({0, 0, angle});
         }

@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
+#include "platform/math/Rect.h"
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 
@@ -18,8 +19,15 @@ class Image;
 class Player;
 class RectTransform;
 
-/// The on-screen icon of one chicken: over it while in view, an arrow on a band of the screen
-/// while out of view, growing and flashing at the nearing warning.
+/// The on-screen icon of one chicken: a ring over its chest while it is in view, an arrow on a band
+/// of the screen while it is out of view (mirrored when it is behind the camera), growing and
+/// flashing at the nearing warning.
+///
+/// The band's margins are canvas units of the icons' canvas: at its reference resolution they are
+/// 500 × 200 (700 × 250 for a reference at least 800 high) and they scale with the canvas, never
+/// taking more than kMaxMarginShare of the canvas on each side, so the band keeps a size on any
+/// window. Arrows that would stack on one spot of the band are fanned out along its edge
+/// (IndicatorBand). The player's revive shows the icons again.
 ///
 /// Sits on the chicken's root object. The chicken's target enables it, sets `pl` and
 /// `gotPlayerScript` and calls DummyStart() shortly after each activation; that makes the icon, a
@@ -48,14 +56,22 @@ class TargetIndicator : public Behaviour {
     bool fullWarning = false;      ///< the warning has fully set in (big flashing while out of view)
     bool preFullWarning = false;   ///< warned; becomes `fullWarning` on the next in-view frame
     int speed = 10;                ///< a tuning value with no effect on the icon
-    bool dontShow = false;         ///< never move the icon (set when the player was dead at set-up)
+    bool dontShow = false;         ///< never move the icon (the player was dead at set-up; until the revive)
     bool paused = false;           ///< the icon's images are hidden for a pause
     bool gotPlayerScript = false;  ///< `pl` is known; the frame step runs
+    /// The point the icon follows and the in-view test uses, in the chicken's own space (metres
+    /// above its feet, scaled with it): about the middle of its body.
+    Vector3 chestOffset{0.0f, 0.55f, 0.0f};
 
     /// Icon size in canvas units before `m_targetIconScale`.
     static constexpr float kIconSize = 100.0f;
     /// Seconds from TargetWarning() to the full warning at the latest (game time).
     static constexpr float kFullWarningDelay = 0.5f;
+    /// The most of the canvas's width (height) one side's margin may take.
+    static constexpr float kMaxMarginShare = 0.4f;
+
+    /// Listens for the player's revive (for the rest of the scene).
+    void Awake() override;
 
     /// Each activation: a fresh life (`dead`, the warning stages and `dontShow` cleared).
     void OnEnable() override;
@@ -82,13 +98,12 @@ class TargetIndicator : public Behaviour {
     /// Does nothing (the icon is made by DummyStart()).
     void InstainateTargetIcon();
 
-    /// Clamps `value` into [low, high] the way the band needs it even when the band is inverted
-    /// (a screen narrower than two margins): below `low` gives `low`, otherwise above `high` gives
-    /// `high`.
-    static float ClampToBand(float value, float low, float high);
-    /// Band margins in pixels for a screen `height` pixels high: (x, y) = (700, 250) from 800
-    /// pixels up, else (500, 200).
-    static Vector2 BandMargins(int height);
+    /// Band margins (x from the left and right, y from the bottom and top) in canvas units for a
+    /// canvas of `canvasSize` units designed at `referenceHeight` units high: (700, 250) for a
+    /// reference from 800 up, else (500, 200); each at most kMaxMarginShare of the canvas's size.
+    static Vector2 BandMargins(Vector2 canvasSize, float referenceHeight);
+    /// The band off-screen arrows stay on: the canvas less the margins (canvas units, y up).
+    static Rect Band(Vector2 canvasSize, float referenceHeight);
 
     /// Reflection: the fields above and the operations (by their names) for scenes, the console
     /// and clip events.
@@ -96,6 +111,8 @@ class TargetIndicator : public Behaviour {
 
   private:
     void CreateIcon();
+    /// The revive: icons hidden during the death show again and follow their chickens.
+    void ShowAfterRevive();
     void PlaceIcon();
     /// Destroys the icon and its mark (if any) and forgets them.
     void RemoveIcon();

@@ -1,11 +1,15 @@
-// The chickens' indicator icons: set-up, placing on the band (margins, the mirror for chickens
-// behind the camera, the arrow's turn), in view and out of view, the warning stages, the pause,
-// deletion and what happens once the icon is gone.
+// The chickens' indicator icons: set-up, placing (over the chest in view; on the band out of view,
+// its margins scaled with the canvas; the mirror for chickens behind the camera; the arrow's turn),
+// arrows fanned apart on the band, the warning stages, the pause and the revive, deletion and what
+// happens once the icon is gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "enemies/IndicatorBand.h"
 #include "enemies/TargetIndicator.h"
 #include "enemies/exclamationMarkScript.h"
 #include "platform/anim/Animator.h"
@@ -17,6 +21,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
+#include "platform/math/Rect.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -29,7 +34,8 @@ namespace pb {
 namespace {
 
 /// A camera at the origin looking down +z with a 90° view (tan 45° = 1 keeps the numbers plain),
-/// the shipped indicator canvas, an inactive player (only its `dead` flag is read) and one chicken.
+/// the shipped indicator canvas, an inactive player (only its `dead` flag is read) and one chicken
+/// whose chest is 10 m straight ahead.
 class IndicatorTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -48,8 +54,8 @@ class IndicatorTest : public ::testing::Test {
         playerObject->SetActive(false);
         player = playerObject->AddComponent<Player>();
         chicken = GameObject::Create("Chicken");
-        chicken->transform().SetPosition({0, 0, 10});
         indicator = chicken->AddComponent<TargetIndicator>();
+        chicken->transform().SetPosition(Vector3{0, 0, 10} - indicator->chestOffset);
         ASSERT_TRUE(indicator->ExclamationObj.Set("ExclamationMark"));
     }
     void TearDown() override { Screen::SetSize(1280, 720); }
@@ -61,17 +67,29 @@ class IndicatorTest : public ::testing::Test {
         indicator->gotPlayerScript = true;
         indicator->DummyStart();
     }
-    /// Moves the chicken and runs one frame.
+    /// Puts the chicken's chest (the point the icon follows) at `position` and runs one frame.
     void MoveTo(const Vector3& position) {
-        chicken->transform().SetPosition(position);
+        chicken->transform().SetPosition(position - indicator->chestOffset);
         world.Frames(1);
     }
-    RectTransform* Icon() const { return indicator->empty.get(); }
-    /// The icon's centre on screen (pixels, y down) after a fresh layout.
-    Vector2 IconOnScreen() {
-        world.engine().System<UiSystem>().RefreshLayout();
-        return Icon()->LocalToScreen({0, 0});
+    /// One more chicken, set up like the first, its chest at `chest`.
+    TargetIndicator* AnotherChicken(const std::string& name, const Vector3& chest) {
+        GameObject* other = GameObject::Create(name);
+        auto* t = other->AddComponent<TargetIndicator>();
+        other->transform().SetPosition(chest - t->chestOffset);
+        EXPECT_TRUE(t->ExclamationObj.Set("ExclamationMark"));
+        t->pl = player;
+        t->gotPlayerScript = true;
+        t->DummyStart();
+        return t;
     }
+    RectTransform* Icon() const { return indicator->empty.get(); }
+    /// An icon's centre on screen (pixels, y down) after a fresh layout.
+    Vector2 OnScreen(const TargetIndicator& t) {
+        world.engine().System<UiSystem>().RefreshLayout();
+        return t.empty->LocalToScreen({0, 0});
+    }
+    Vector2 IconOnScreen() { return OnScreen(*indicator); }
     /// The icon's turn about the screen axis, degrees in (-180, 180].
     float IconAngle() const {
         float a = Mathf::DeltaAngle(0, Icon()->gameObject()->transform().localEulerAngles().z);
@@ -127,26 +145,46 @@ TEST_F(IndicatorTest, DummyStartMakesTheIconOnCanvas2WithItsMark) {
     ExpectAt(IconOnScreen(), 640, 360);  // placed at once, not a frame late at the corner
 }
 
-TEST_F(IndicatorTest, BandMarginsFollowTheScreenHeight) {
+TEST_F(IndicatorTest, PlacingOverScreenSizes) {
+    // The margins are 500 × 200 canvas units at the canvas's reference resolution (700 × 250 for a
+    // reference at least 800 high) and scale with it, each at most 40 % of the canvas, so the band
+    // never turns inside out. Expected margins in pixels; screen y runs down here.
     struct Case {
         int width, height;
+        Vector2 reference;
         float marginX, marginY;
     };
-    const Case cases[] = {{1280, 720, 500, 200},
-                          {1280, 799, 500, 200},
-                          {1600, 800, 700, 250},
-                          {1920, 1080, 700, 250},
-                          {2400, 1080, 700, 250}};
+    const Case cases[] = {
+        {1280, 720, {1280, 720}, 500, 200},
+        {1920, 1080, {1280, 720}, 750, 300},
+        {2560, 1080, {1280, 720}, 866.03f, 346.41f},
+        {720, 1560, {1280, 720}, 288, 220.79f},  // tall: the side margins give way
+        {2560, 400, {1280, 720}, 527.05f, 160},  // a strip: the top and bottom give way
+        {1920, 1080, {1920, 1080}, 700, 250},
+    };
+    HookUp();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         Screen::SetSize(c.width, c.height);
-        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height);
-        const Vector2 m = TargetIndicator::BandMargins(c.height);
-        EXPECT_EQ(m.x, c.marginX);
-        EXPECT_EQ(m.y, c.marginY);
-        if (!Icon()) HookUp();
-        // Screen y runs down here: the top margin is at y = marginY.
+        canvas->referenceResolution = c.reference;
+        const float w = static_cast<float>(c.width), h = static_cast<float>(c.height), aspect = w / h;
+        const Vector2 units = TargetIndicator::BandMargins(canvas->size(), c.reference.y);
+        EXPECT_NEAR(units.x * canvas->scale(), c.marginX, 0.05f);
+        EXPECT_NEAR(units.y * canvas->scale(), c.marginY, 0.05f);
+
+        // In view: the ring sits right over the chest, near an edge too (no clamping).
+        MoveTo({0, 0, 10});
+        EXPECT_FALSE(indicator->m_outOfScreen);
+        ExpectAt(IconOnScreen(), w / 2, h / 2);
+        MoveTo({8 * aspect, 8, 10});  // 90 % across, 10 % from the top
+        EXPECT_FALSE(indicator->m_outOfScreen);
+        ExpectAt(IconOnScreen(), 0.9f * w, 0.1f * h);
+        MoveTo({-8 * aspect, -8, 10});
+        ExpectAt(IconOnScreen(), 0.1f * w, 0.9f * h);
+
+        // Out of view: on the band's edge.
         MoveTo({-100, 0, 10});
+        EXPECT_TRUE(indicator->m_outOfScreen);
         ExpectAt(IconOnScreen(), c.marginX, h / 2);
         MoveTo({100, 0, 10});
         ExpectAt(IconOnScreen(), w - c.marginX, h / 2);
@@ -156,31 +194,33 @@ TEST_F(IndicatorTest, BandMarginsFollowTheScreenHeight) {
         ExpectAt(IconOnScreen(), w / 2, h - c.marginY);
         MoveTo({-100, 100, 10});
         ExpectAt(IconOnScreen(), c.marginX, c.marginY);
-        MoveTo({0, 0, 10});
-        ExpectAt(IconOnScreen(), w / 2, h / 2);
+
+        // Behind: mirrored onto the band (straight behind: the top-right corner; behind on the
+        // left: the top-left one).
+        MoveTo({0, 0, -10});
+        EXPECT_TRUE(indicator->m_outOfScreen);
+        ExpectAt(IconOnScreen(), w - c.marginX, c.marginY);
+        MoveTo({-20, 0, -2});
+        ExpectAt(IconOnScreen(), c.marginX, c.marginY);
     }
 }
 
-TEST_F(IndicatorTest, ANarrowScreenPutsTheIconOnTheLowEdgeBelowItAndOnTheHighEdgeOtherwise) {
-    // 900 px wide: the x band would be [500, 400]; 380 px high: the y band [200, 180] (y up).
-    struct Case {
-        float low, high, value, expected;
-    };
-    const Case cases[] = {{500, 400, 100, 500}, {500, 400, 450, 500}, {500, 400, 600, 400},
-                          {500, 400, 500, 400}, {200, 780, 450, 450}, {200, 780, 900, 780}};
-    for (const Case& c : cases)
-        EXPECT_EQ(TargetIndicator::ClampToBand(c.value, c.low, c.high), c.expected) << c.value;
-
-    Screen::SetSize(900, 380);
+TEST_F(IndicatorTest, AChickenRightInFrontIsInViewByItsChestNotItsFeet) {
     HookUp();
-    MoveTo({-100, 0, 10});  // far left: below the low bound
-    EXPECT_NEAR(IconOnScreen().x, 500, 0.5f);
-    MoveTo({100, 0, 10});  // far right
-    EXPECT_NEAR(IconOnScreen().x, 400, 0.5f);
-    MoveTo({0, 0, 10});  // the centre (450) is below the low bound too
-    ExpectAt(IconOnScreen(), 500, 380 - 200);
-    MoveTo({0, 100, 10});  // far up (y up: above 180)
-    EXPECT_NEAR(IconOnScreen().y, 380 - 180, 0.5f);
+    // Half a metre ahead, its feet 0.6 m below the eye: the feet are under the view, the chest is
+    // not.
+    chicken->transform().SetPosition({0, -0.6f, 0.5f});
+    world.Frames(1);
+    EXPECT_FALSE(indicator->m_outOfScreen);
+    EXPECT_EQ(indicator->m_iconImage->sprite, indicator->m_targetIconOnScreen);
+    EXPECT_FALSE(Mark()->GetBool("Trans_To_Flash")) << "no flashing arrow for a chicken in plain sight";
+    const float chestY = -0.6f + indicator->chestOffset.y;
+    ExpectAt(IconOnScreen(), 640, 360 * (1 - chestY / 0.5f));
+
+    chicken->transform().SetLocalScale({2.5f, 2.5f, 2.5f});  // a big chicken's chest sits higher
+    chicken->transform().SetPosition({0, -1, 10});
+    world.Frames(1);
+    ExpectAt(IconOnScreen(), 640, 360 * (1 - (-1 + 2.5f * indicator->chestOffset.y) / 10));
 }
 
 TEST_F(IndicatorTest, Vector3MaxamizeDividesByTheLargestComponentAndNeverByZero) {
@@ -259,6 +299,77 @@ TEST_F(IndicatorTest, InViewTheIconSitsOverTheChickenAndOutOfViewItTurnsIntoAnAr
     EXPECT_FALSE(Mark()->GetBool("Trans_To_Flash"));
     world.Frames(1);
     EXPECT_EQ(Mark()->GetCurrentStateName(), "Hidden");
+}
+
+TEST_F(IndicatorTest, EachChickenHasItsOwnIconAndCrowdedArrowsFanOutAlongTheBand) {
+    HookUp();
+    MoveTo({30, 0, 10});  // right of the view, and two more chickens in much the same direction
+    TargetIndicator* b = AnotherChicken("B", {30, 0.2f, 10});
+    TargetIndicator* c = AnotherChicken("C", {40, 0, 10});
+    TargetIndicator* inView = AnotherChicken("D", {-3, 1, 10});
+    TargetIndicator* alsoInView = AnotherChicken("E", {-3.5f, 1, 10});
+    world.Frames(1);
+    EXPECT_EQ(canvas->transform().childCount(), 5) << "one icon per chicken";
+
+    std::vector<float> ys;
+    for (TargetIndicator* t : {indicator, b, c}) {
+        EXPECT_TRUE(t->m_outOfScreen);
+        const Vector2 at = OnScreen(*t);
+        EXPECT_NEAR(at.x, 780, 0.5f) << "on the band's right edge";
+        EXPECT_TRUE(at.y >= 200 && at.y <= 520) << at.y;
+        ys.push_back(at.y);
+    }
+    std::sort(ys.begin(), ys.end());
+    const float spacing = TargetIndicator::kIconSize * indicator->m_targetIconScale.x;
+    EXPECT_GE(ys[1] - ys[0], spacing - 0.01f);
+    EXPECT_GE(ys[2] - ys[1], spacing - 0.01f);
+    const float wanted = (360 + (360 - 360 * 0.2f / 10) + 360) / 3;
+    EXPECT_NEAR((ys[0] + ys[1] + ys[2]) / 3, wanted, 0.5f) << "the crowd stays centred where it points";
+
+    // Rings over chickens in view are never moved apart: each sits over its own chicken.
+    const float unitsPerMetre = 640 / (10 * 1280.0f / 720.0f);
+    ExpectAt(OnScreen(*inView), 640 - 3 * unitsPerMetre, 360 - 36);
+    ExpectAt(OnScreen(*alsoInView), 640 - 3.5f * unitsPerMetre, 360 - 36);
+
+    // The crowd breaks up: the arrow left alone goes back to its own spot.
+    b->transform().SetPosition(Vector3{-30, 0, 10} - b->chestOffset);
+    c->transform().SetPosition(Vector3{0, 30, 10} - c->chestOffset);
+    world.Frames(1);
+    ExpectAt(IconOnScreen(), 780, 360);
+    ExpectAt(OnScreen(*b), 500, 360);
+    ExpectAt(OnScreen(*c), 640, 200);
+}
+
+TEST(IndicatorBandTest, FanOutSpreadsCrowdsAlongTheEdgeAndAroundItsCorners) {
+    struct Case {
+        const char* what;
+        Rect band;
+        std::vector<Vector2> in, out;
+    };
+    const Rect band = Rect::MinMaxRect(0, 0, 100, 50);  // y up; the edge is 300 long
+    const Case cases[] = {
+        {"one spot on the right side", band, {{100, 25}, {100, 25}}, {{100, 20}, {100, 30}}},
+        {"already apart", band, {{100, 10}, {100, 30}, {40, 50}}, {{100, 10}, {100, 30}, {40, 50}}},
+        {"round the top-right corner",
+         band,
+         {{100, 50}, {100, 50}, {100, 50}},
+         {{100, 40}, {100, 50}, {90, 50}}},
+        {"across the edge's start", band, {{2, 0}, {0, 2}}, {{5, 0}, {0, 5}}},
+        {"a lone arrow keeps its place", band, {{37, 0}}, {{37, 0}}},
+        {"too many: they share the edge evenly",
+         Rect::MinMaxRect(0, 0, 10, 5),
+         {{10, 2.5f}, {10, 2.5f}, {10, 2.5f}, {10, 2.5f}},
+         {{1.25f, 0}, {8.75f, 0}, {8.75f, 5}, {1.25f, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Vector2> got = IndicatorBand::FanOut(c.band, c.in, 10);
+        ASSERT_EQ(got.size(), c.out.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.out[i].x, 1e-3f) << i;
+            EXPECT_NEAR(got[i].y, c.out[i].y, 1e-3f) << i;
+        }
+    }
 }
 
 TEST_F(IndicatorTest, AWarningInViewBecomesFullOnTheNextFrame) {
@@ -343,6 +454,31 @@ TEST_F(IndicatorTest, PauseHidesAtTimeScaleZeroShowsAtOneAndSlowMotionChangesNot
     world.Frames(1);
     EXPECT_TRUE(hidden());
     EXPECT_FALSE(indicator->paused);
+}
+
+TEST_F(IndicatorTest, TheReviveBringsBackTheIconsOfChickensOnTheField) {
+    player->gameObject()->SetActive(true);  // the player's own revive runs
+    HookUp();
+    world.Frames(1);
+    player->dead = true;  // the fall
+    world.Frames(2);
+    EXPECT_FALSE(indicator->m_iconImage->enabled());
+    TargetIndicator* late = AnotherChicken("Late", {30, 0, 10});  // set up during the death
+    EXPECT_TRUE(late->dontShow);
+    world.Frames(1);
+
+    player->PlayerShowGameStuffAgain();
+    world.Frames(2);
+    ASSERT_FALSE(player->dead);
+    for (TargetIndicator* t : {indicator, late}) {
+        EXPECT_TRUE(t->m_iconImage->enabled());
+        Transform& mark = t->ExclaObj->transform();
+        EXPECT_TRUE(mark.GetChild(0)->gameObject().GetComponent<Image>()->enabled());
+        EXPECT_TRUE(mark.GetChild(1)->gameObject().GetComponent<Image>()->enabled());
+    }
+    EXPECT_FALSE(late->dontShow);
+    ExpectAt(OnScreen(*late), 780, 360);  // the late chicken's icon follows it again
+    ExpectAt(IconOnScreen(), 640, 360);
 }
 
 TEST_F(IndicatorTest, DeleteIconDestroysTheIconAndItsMarkAndDisables) {

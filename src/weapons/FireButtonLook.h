@@ -32,7 +32,7 @@ class FireButtonLook : public Behaviour {
     std::vector<Ref<Image>> parts;          ///< the images that darken or grey out
     Ref<Text> label;                        ///< "FIRE" / "OVERHEAT"
     float pressedScale = 0.9f;              ///< the button's scale while held
-    float pressedShade = 0.72f;             ///< colour factor of the parts while held
+    float pressedShade = 0.8f;              ///< colour factor of the parts while held
     std::string overheatText = "OVERHEAT";  ///< the label while locked out
     float overheatFontSize = 26;            ///< the label's size while locked out (a longer word)
 

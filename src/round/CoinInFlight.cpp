@@ -1,11 +1,14 @@
 #include "round/CoinInFlight.h"
 
+#include "round/CoinFlyer.h"
+#include "round/Money.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 
 namespace pb {
 
 void CoinInFlight::Fields(Reflect<CoinInFlight>& r) {
-    r.Field("burst", &CoinInFlight::burst);
+    r.Field("burst", &CoinInFlight::burst).Field("flyGold", &CoinInFlight::flyGold);
 }
 
 void CoinInFlight::OnEnable() {
@@ -15,6 +18,14 @@ void CoinInFlight::OnEnable() {
     }
     if (burst && !burst->activeSelf()) burst->SetActive(true);
     StartSequence(Life());
+    StartSequence(FlyToCounter());
+}
+
+Sequence CoinInFlight::FlyToCounter() {
+    co_await NextFrame();  // a copy the pool is only making is switched off before this
+    Money* money = RoundContext::money();
+    if (CoinFlyer* flyer = money ? money->GetComponent<CoinFlyer>() : nullptr)
+        flyer->Launch(transform().position(), flyGold);
 }
 
 Sequence CoinInFlight::Life() {

@@ -13,11 +13,16 @@ namespace pb {
 /// or earlier if its object is switched off first (a scene wipe, a level change). So the pool's
 /// creation of a copy, which activates the copy and switches it off at once, leaves the count
 /// as it was, and only real drops count.
+///
+/// One frame after a real drop the counter's CoinFlyer (on the round's Money) sends coins from
+/// the drop's point on screen to the counter; the pool's creation never gets that far.
 class CoinInFlight : public Behaviour {
   public:
     /// The visible burst shown with each drop (a child carrying coinsBurstParticleSysScript);
     /// switched back on at each activation if it hid itself. May be empty.
     Ref<GameObject> burst;
+    /// Whether the coins seen flying to the counter are gold ones.
+    bool flyGold = false;
 
     /// Seconds of game time a drop stays in flight.
     float lifeSeconds() const { return lifeSeconds_; }
@@ -29,7 +34,7 @@ class CoinInFlight : public Behaviour {
     /// Takes the coin out of the count if its life was cut short.
     void OnDisable() override;
 
-    /// Reflection: `burst`.
+    /// Reflection: `burst`, `flyGold`.
     static void Fields(Reflect<CoinInFlight>& r);
 
   protected:
@@ -37,6 +42,7 @@ class CoinInFlight : public Behaviour {
 
   private:
     Sequence Life();
+    Sequence FlyToCounter();
     void Land();
 
     float lifeSeconds_;

@@ -17,6 +17,7 @@
 #include "round/WaveSpawner.h"
 #include "weapons/CameraShaker.h"
 #include "weapons/Crosshair.h"
+#include "weapons/GunKick.h"
 #include "weapons/OverheatBar.h"
 
 namespace pb {
@@ -50,6 +51,7 @@ void Gun::Fields(Reflect<Gun>& r) {
         .Field("o", &Gun::o)
         .Field("ch", &Gun::ch)
         .Field("cs", &Gun::cs)
+        .Field("kick", &Gun::kick)
         .Field("fpsCam", &Gun::fpsCam)
         .Field("muzzleFlash", &Gun::muzzleFlash)
         .Field("muzzleFlash2", &Gun::muzzleFlash2)
@@ -84,6 +86,7 @@ void Gun::Awake() {
 
 void Gun::Start() {
     if (!fpsCam) fpsCam = GetComponentInParent<Camera>();
+    if (!kick) kick = GetComponent<GunKick>();
     if (!fpsCam) Log::Error(gameObject()->Path() + ": Gun has no camera (fpsCam); its shots hit nothing");
     LoadSceneStart();
     freezeDetect |= static_cast<int>(Layers::Bit(Layers::kIgnoreRaycast) | Layers::Bit(kPassLayer));
@@ -213,6 +216,7 @@ void Gun::Shoot() {
     }
     if (ParticleSystem* flash = (UpgradedWeapon ? muzzleFlash2 : muzzleFlash).get()) flash->Play();
     if (CameraShaker* shaker = cs.get()) shaker->ShakeIt();
+    if (GunKick* recoil = kick.get()) recoil->Kick();
     if (!inTut) OverheatBar::heat += heatValue;
 
     const Camera* cam = fpsCam.get();

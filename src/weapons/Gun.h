@@ -16,6 +16,7 @@ namespace pb {
 
 class CameraShaker;
 class Crosshair;
+class GunKick;
 class OverheatBar;
 class WaveSpawner;
 struct RaycastHit;
@@ -63,6 +64,7 @@ class Gun : public Weapon {
     Ref<OverheatBar> o;                ///< the heat display and lock-out flag
     Ref<Crosshair> ch;                 ///< hit markers
     Ref<CameraShaker> cs;              ///< shake per shot
+    Ref<GunKick> kick;                 ///< the model's recoil per shot (empty: one on the gun's object)
     Ref<Camera> fpsCam;                ///< origin and direction of the ray (empty: the camera above the gun)
     Ref<ParticleSystem> muzzleFlash;   ///< plain muzzle flash
     Ref<ParticleSystem> muzzleFlash2;  ///< upgraded muzzle flash
@@ -110,7 +112,7 @@ class Gun : public Weapon {
     void ChangeToInfiniteMode() override;
     /// `fireTutListen`.
     bool ListensForTutorial() const override { return fireTutListen; }
-    /// One shot now: sound, muzzle flash, shake, heat, then the ray with its impact and damage.
+    /// One shot now: sound, muzzle flash, shake, kick, heat, then the ray with its impact and damage.
     /// The firing loop calls it while the button is held and the gun is not overheated.
     void Shoot();
     /// The damages the hit routing deals for this gun's numbers (the boss gets damageBoss - 2).

@@ -38,6 +38,9 @@ void OverheatBar::Fields(Reflect<OverheatBar>& r) {
         .Field("color2", &OverheatBar::color2)
         .Field("muzRend", &OverheatBar::muzRend)
         .Field("trigHeatSound", &OverheatBar::trigHeatSound)
+        .Field("lockColor", &OverheatBar::lockColor)
+        .Field("lockFlashColor", &OverheatBar::lockFlashColor)
+        .Field("lockFlashHz", &OverheatBar::lockFlashHz)
         .Method("LoadSceneStart", &OverheatBar::LoadSceneStart)
         .Method("UpdateOverheatBar", &OverheatBar::UpdateOverheatBar)
         .Method("GetHeat", &OverheatBar::GetHeat)
@@ -50,6 +53,10 @@ void OverheatBar::Start() {
 
 void OverheatBar::LoadSceneStart() {
     UpdateOverheatBar();
+    if (Image* fill = FullBar2.get(); fill && !fillColorTaken_) {
+        fillColor_ = fill->color;
+        fillColorTaken_ = true;
+    }
     if (MeshRenderer* m = muzRend.get()) {
         const Color c = m->sharedMaterial().color();
         color = Color{c.r, c.g, c.b, 0};
@@ -104,6 +111,21 @@ void OverheatBar::Update() {
         const Color& want = activeP ? color : color2;
         if (m->sharedMaterial().color() != want) m->material().SetColor(want);
     }
+    ShowFill();
+}
+
+void OverheatBar::ShowFill() {
+    Image* fill = FullBar2.get();
+    if (!fill || !fillColorTaken_) return;
+    if (!activeP) {
+        flashClock_ = 0;
+        fill->color = fillColor_;
+        return;
+    }
+    // Starts on the bright red, then alternates every half period.
+    const float phase = flashClock_ * lockFlashHz;
+    fill->color = (phase - std::floor(phase)) < 0.5f ? lockFlashColor : lockColor;
+    flashClock_ += Time::deltaTime();
 }
 
 void OverheatBar::SetGlowAlpha(float alpha) {

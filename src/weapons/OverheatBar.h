@@ -17,7 +17,8 @@ namespace pb {
 /// Thresholds: the glow's alpha follows the heat from 0.3 (alpha 0) to 0.75 (alpha 0.45); from
 /// 0.75 on the glow flashes (its animator's bool "FlashingBool"). At 0.99 the gun locks out
 /// (`activeP`), the upgraded muzzle mesh is hidden and the overheat sound object is switched on
-/// once; at 0.05 the lock-out ends and the sound object goes off.
+/// once; at 0.05 the lock-out ends and the sound object goes off. While locked out the bar's fill
+/// flashes red (`lockColor` / `lockFlashColor`, `lockFlashHz` times a second of game time).
 class OverheatBar : public Behaviour {
   public:
     /// Heat at which the gun locks out.
@@ -33,18 +34,21 @@ class OverheatBar : public Behaviour {
     /// load (with the other shared statics).
     static float heat;
 
-    bool activeP = false;                  ///< the gun is overheated (locked out); read before every shot
-    Ref<Image> FullBar2;                   ///< the bar's fill image (fill 0..1 shows the heat)
-    Ref<Image> redBlur;                    ///< red screen-edge glow; its alpha follows the heat
-    std::vector<Ref<Image>> redBlurParts;  ///< more pieces of the glow; they take the glow's alpha
-    Ref<Animator> redBlurAnimator;         ///< the glow's flashing, bool parameter "FlashingBool"
-    float heatRate = 0.24f;                ///< cool-down, heat per second of game time (from "ohNew")
-    float colorChange = 0;                 ///< the glow alpha last set
-    Ref<GameObject> OHSound;               ///< overheat sound object, active while overheated
-    Color color;                           ///< the muzzle mesh's colour with alpha 0
-    Color color2;                          ///< the muzzle mesh's colour with alpha 1
-    Ref<MeshRenderer> muzRend;             ///< the gun's upgraded muzzle mesh (the gun's `muzRen`)
-    bool trigHeatSound = false;            ///< the overheat sound was switched on for this lock-out
+    bool activeP = false;                      ///< the gun is overheated (locked out); read before every shot
+    Ref<Image> FullBar2;                       ///< the bar's fill image (fill 0..1 shows the heat)
+    Ref<Image> redBlur;                        ///< red screen-edge glow; its alpha follows the heat
+    std::vector<Ref<Image>> redBlurParts;      ///< more pieces of the glow; they take the glow's alpha
+    Ref<Animator> redBlurAnimator;             ///< the glow's flashing, bool parameter "FlashingBool"
+    float heatRate = 0.24f;                    ///< cool-down, heat per second of game time (from "ohNew")
+    float colorChange = 0;                     ///< the glow alpha last set
+    Ref<GameObject> OHSound;                   ///< overheat sound object, active while overheated
+    Color color;                               ///< the muzzle mesh's colour with alpha 0
+    Color color2;                              ///< the muzzle mesh's colour with alpha 1
+    Ref<MeshRenderer> muzRend;                 ///< the gun's upgraded muzzle mesh (the gun's `muzRen`)
+    bool trigHeatSound = false;                ///< the overheat sound was switched on for this lock-out
+    Color lockColor{0.86f, 0.06f, 0.04f, 1};   ///< the fill's dark red while locked out
+    Color lockFlashColor{1, 0.45f, 0.38f, 1};  ///< the fill's bright red while locked out
+    float lockFlashHz = 4;                     ///< red flashes per second of game time
 
     /// Calls LoadSceneStart.
     void Start() override;
@@ -65,6 +69,11 @@ class OverheatBar : public Behaviour {
 
   private:
     void SetGlowAlpha(float alpha);
+    void ShowFill();
+
+    Color fillColor_ = Color::white;  ///< the fill's own colour, taken at start
+    bool fillColorTaken_ = false;
+    float flashClock_ = 0;  ///< game time since the lock-out began
 };
 
 }  // namespace pb

@@ -5,7 +5,9 @@
 #include "weapons/CameraShaker.h"
 #include "weapons/CameraShaker2.h"
 #include "weapons/Crosshair.h"
+#include "weapons/FireButtonLook.h"
 #include "weapons/Gun.h"
+#include "weapons/GunKick.h"
 #include "weapons/HitHairScript.h"
 #include "weapons/OverheatBar.h"
 #include "weapons/pelletScript.h"
@@ -17,6 +19,8 @@ void RegisterAimComponents();
 void RegisterWeaponComponents() {
     ComponentRegistry::Add<pelletScript>("pelletScript");
     ComponentRegistry::Add<Gun>("Gun");
+    ComponentRegistry::Add<GunKick>("GunKick");
+    ComponentRegistry::Add<FireButtonLook>("FireButtonLook");
     ComponentRegistry::Add<OverheatBar>("OverheatBar");
     ComponentRegistry::Add<Crosshair>("Crosshair");
     ComponentRegistry::Add<HitHairScript>("HitHairScript");

@@ -4,6 +4,13 @@
 
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/UiSystem.h"
+#include "round/CoinFlyer.h"
+#include "round/Money.h"
+#include "round/WaveSpawner.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
 #include "platform/render/ParticleSystem.h"
@@ -143,6 +150,95 @@ TEST_F(CoinsTest, BurstReplaysUprightAtEachDrop) {
         world.Seconds(2.0f);
         EXPECT_FALSE(coin->activeSelf());
     }
+}
+
+/// The shipped counter and a camera looking down +z: what a player sees of a drop.
+class CoinFlightTest : public CoinsTest, public ::testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(GetParam().first, GetParam().second);
+        CoinsTest::SetUp();
+        GameObject* eye = GameObject::Create("Main Camera");
+        eye->tag = "MainCamera";
+        eye->transform().SetPosition({0, 1.7f, 0});
+        cam = eye->AddComponent<Camera>();
+        GameObject::Create("WaveController")->AddComponent<WaveSpawner>()->SetEnabled(false);
+        std::string error;
+        auto tpl = Assets::Get<Template>("CoinCounter", &error);
+        ASSERT_TRUE(tpl) << error;
+        GameObject* hud = SceneLoader::Instantiate(*tpl);
+        ASSERT_NE(hud, nullptr);
+        flyer = hud->GetComponent<CoinFlyer>();
+        ASSERT_NE(flyer, nullptr);
+        world.Frames(1);
+    }
+    void TearDown() override { Screen::SetSize(1280, 720); }
+
+    static Vector2 Centre(RectTransform& rt) {
+        Engine::Current()->System<UiSystem>().RefreshLayout();
+        const Rect r = rt.screenRect();
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+
+    Camera* cam = nullptr;
+    CoinFlyer* flyer = nullptr;
+};
+
+TEST_P(CoinFlightTest, ADropsCoinsFlyFromTheKillToTheCounter) {
+    for (const char* tag : {"coinS", "coinG"}) {
+        SCOPED_TRACE(tag);
+        const bool gold = std::string(tag) == "coinG";
+        const Vector3 kill{3, 1, 12};
+        const Vector3 p = cam->WorldToScreenPoint(kill);
+        const Vector2 killOnScreen{p.x, static_cast<float>(Screen::height()) - p.y};
+        const Vector2 counter = Centre(*flyer->target);
+        ASSERT_GT(counter.x, Screen::width() * 0.55f) << "the counter sits at the top right";
+        ASSERT_LT(counter.y, Screen::height() * 0.2f);
+
+        Drop(tag, kill);
+        world.Frames(2);  // the drop asks for its flight one frame after it lands
+        ASSERT_EQ(flyer->flying(), flyer->perDrop);
+        RectTransform* first = (gold ? flyer->goldCoins : flyer->silverCoins)[0].get();
+        ASSERT_TRUE(first->gameObject()->activeSelf());
+        EXPECT_LT((Centre(*first) - killOnScreen).magnitude(), 40.0f) << "leaves from the kill";
+
+        // Follow the first coin: it closes in on the counter and is last seen on it.
+        Vector2 last = Centre(*first);
+        float lastDistance = (last - counter).magnitude();
+        int frames = 0;
+        while (first->gameObject()->activeSelf() && frames < 120) {
+            last = Centre(*first);
+            const float d = (last - counter).magnitude();
+            EXPECT_LE(d, lastDistance + 1.0f) << "frame " << frames;
+            lastDistance = d;
+            world.Frames(1);
+            ++frames;
+        }
+        EXPECT_LT((last - counter).magnitude(), 1.0f) << "lands on the counter's coin";
+        EXPECT_NEAR(frames / 60.0f, flyer->flightSeconds, 0.05f);
+        world.Seconds(0.5f);
+        EXPECT_EQ(flyer->flying(), 0);
+    }
+    EXPECT_EQ(Money::roundMoney, 0) << "the flight pays nothing: the count-up is the enemies' own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, CoinFlightTest,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2560, 1080},
+                                           std::pair{720, 1560}));
+
+TEST_F(CoinsTest, ThePoolsCopiesSendNoCoinsFlying) {
+    // Made before any counter: and a counter made later sees no stray flights either.
+    auto tpl = Assets::Get<Template>("CoinCounter");
+    ASSERT_TRUE(tpl);
+    GameObject::Create("WaveController")->AddComponent<WaveSpawner>()->SetEnabled(false);
+    CoinFlyer* flyer = SceneLoader::Instantiate(*tpl)->GetComponent<CoinFlyer>();
+    ObjectPoolItem item;
+    ASSERT_TRUE(item.objectToPool.Set("coinS"));
+    item.amountToPool = 4;
+    pool->itemsToPool = {item};
+    pool->Start();
+    world.Frames(3);
+    EXPECT_EQ(flyer->flying(), 0);
 }
 
 TEST(CoinSounds, NewClipsAreAudibleAndShort) {

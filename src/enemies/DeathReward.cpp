@@ -4,6 +4,7 @@
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -42,6 +43,10 @@ void DeathReward::PlayKillSound(Player* pl) {
     if (!pl) return;
     ++killSounds;
     pl->PlayPunch();
+}
+
+void DeathReward::AnnounceKill() {
+    if (RoundEvents* events = RoundContext::events()) events->enemyKilled.Raise();
 }
 
 }  // namespace pb

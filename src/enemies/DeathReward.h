@@ -30,6 +30,8 @@ class DeathReward {
     static GameObject* ShowCoinBurst(const Entries& record, const Transform& body, const std::string& tag);
     /// The kill sound (Player::PlayPunch) when the player is known; counted in killSounds.
     static void PlayKillSound(Player* pl);
+    /// Tells the round a kill happened (RoundEvents::enemyKilled); nothing without a running engine.
+    static void AnnounceKill();
 };
 
 }  // namespace pb

@@ -1,6 +1,7 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
 #include "enemies/EnemyController.h"
+#include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
@@ -15,6 +16,7 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<EnemyController>("EnemyController");
     ComponentRegistry::Add<chickE1Events>("chickE1Events");
     ComponentRegistry::Add<TargetHat>("TargetHat");
+    ComponentRegistry::Add<FeatherPuff>("FeatherPuff");
 }
 
 }  // namespace pb

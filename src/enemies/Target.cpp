@@ -7,6 +7,7 @@
 #include "enemies/EnemyLayers.h"
 #include "enemies/EnemyLookup.h"
 #include "enemies/EnemySound.h"
+#include "enemies/FeatherPuff.h"
 #include "enemies/HitFlash.h"
 #include "enemies/OneOffEffect.h"
 #include "enemies/TargetIndicator.h"
@@ -22,7 +23,9 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
@@ -81,6 +84,7 @@ void Target::Fields(Reflect<Target>& r) {
         .Field("hatDoubleCoin", &Target::hatDoubleCoin)
         .Field("shadow", &Target::shadow)
         .Field("exploChickChance", &Target::exploChickChance)
+        .Field("featherPuff", &Target::featherPuff)
         .Field("ani", &Target::ani)
         .Field("boxColliderParent", &Target::boxColliderParent)
         .Field("boxColliderChild", &Target::boxColliderChild)
@@ -150,6 +154,11 @@ void Target::SetUp() {
             rend.emplace_back(m);
     for (std::size_t i = 0; i < rend.size() && i < 2; ++i)
         flashing_.emplace_back(rend[i].get());
+    for (Collider* c : GetComponentsInChildren<Collider>(true))
+        if (c->CompareTag(names::tag::kE1Head)) {
+            headHit_ = c;
+            break;
+        }
 
     // The authored pose the ragdoll is put back into for every new life.
     auto record = [](const Ref<GameObject>& go, std::vector<Pose>& out) {
@@ -325,11 +334,16 @@ void Target::NearingWarning() {
 // --- Damage and death --------------------------------------------------------------------------------
 
 void Target::TakeDamage(float amount) {
+    Hurt(amount, HitZone::Body);
+}
+
+void Target::Hurt(float amount, HitZone zone) {
     if (!alive || !gameObject()->activeInHierarchy()) return;
     if (!std::isfinite(amount)) {
         EnemyLookup::WarnOnce("Target: damage that is not a number was ignored");
         return;
     }
+    if (amount > 0) ShedFeathers(zone);
     health -= amount;
     if (!nextFlash) StartSequence(HitFlash::Run(flashing_, fadeInTime, fadeOutTime, &nextFlash));
     if (health <= 0) KillingHit();
@@ -403,6 +417,7 @@ void Target::Die() {
         gameObject()->SetActive(false);
     } else {
         DeathReward::PlayKillSound(pl.get());
+        DeathReward::AnnounceKill();
         StartSequence(SinkAndRemove());
     }
     ReleaseSaucer();
@@ -444,10 +459,27 @@ void Target::Explode() {
     transform().Translate(Vector3::down * kDropOutOfSight, Space::World);
     Invoke([this] { Die(); }, 1.0f);
     DeathReward::PlayKillSound(pl.get());
+    DeathReward::AnnounceKill();
 }
 
-void Target::TakeHit(float amount, HitZone) {
-    TakeDamage(amount);
+void Target::ShedFeathers(HitZone zone) {
+    FeatherPuff* puff = featherPuff.get();
+    if (!puff) return;
+    // Taken while the hit boxes are still in the world (a killing hit switches the body's off).
+    const Collider* box = zone == HitZone::Head && headHit_ ? headHit_.get() : boxColliderChild.get();
+    if (!box || !box->enabled()) box = boxColliderParent.get();
+    const Camera* view = Camera::main();
+    if (!box || !view) {
+        puff->Burst(box ? box->bounds().center : transform().position() + Vector3::up * 0.6f, Vector3::up);
+        return;
+    }
+    const Vector3 eye = view->transform().position();
+    const Vector3 at = FeatherPuff::HitPoint(box->bounds(), eye, view->transform().forward());
+    puff->Burst(at, eye - at);
+}
+
+void Target::TakeHit(float amount, HitZone zone) {
+    Hurt(amount, zone);
 }
 
 void Target::QuickDie(bool count) {

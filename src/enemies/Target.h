@@ -19,7 +19,9 @@ class Animator;
 class AudioSource;
 class BoxCollider;
 class CapsuleCollider;
+class Collider;
 class EnemyController;
+class FeatherPuff;
 class GameObject;
 class MeshRenderer;
 class Money;
@@ -84,7 +86,8 @@ class Target : public HitReceiver {
     std::vector<Ref<GameObject>> childObjs;  ///< objects whose layer follows the chicken's
     bool hatDoubleCoin = false;              ///< wears the hat (hat coin burst, kHatDrop coins)
     Ref<GameObject> shadow;                  ///< blob shadow
-    int exploChickChance = 10;  ///< exploding runner when the roll is at most this (4 in level 1)
+    int exploChickChance = 10;     ///< exploding runner when the roll is at most this (4 in level 1)
+    Ref<FeatherPuff> featherPuff;  ///< feathers shed where a damaging hit lands
 
     // --- Body ------------------------------------------------------------------------------------
     Ref<Animator> ani;                                       ///< the model's animator (looked up when empty)
@@ -124,7 +127,8 @@ class Target : public HitReceiver {
     /// Removal without reward (reached the player, end-of-round wipe); `count` lowers the alive
     /// counter.
     void QuickDie(bool count) override;
-    /// Hit routing: TakeDamage (head and body differ only in the amount).
+    /// Hit routing: TakeDamage, with the feathers at the struck zone (head and body differ
+    /// otherwise only in the amount).
     void TakeHit(float amount, HitZone zone) override;
     /// The end-of-round wipe: QuickDie(true).
     void speedStopDie();
@@ -162,6 +166,8 @@ class Target : public HitReceiver {
     };
 
     void SetUp();
+    void Hurt(float amount, HitZone zone);
+    void ShedFeathers(HitZone zone);
     void BeginLife();
     void EndLife();
     void KillingHit();
@@ -182,6 +188,7 @@ class Target : public HitReceiver {
     bool spaceLevel_ = false;
     float startHealth_ = 50;
     std::vector<Ref<Renderer>> flashing_;
+    Ref<Collider> headHit_;
     std::vector<Pose> bonePoses_;
     std::vector<Pose> wingPoses_;
 };

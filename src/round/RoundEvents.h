@@ -28,6 +28,9 @@ struct RoundEvents {
     /// wave number at that moment. Raised by the round controller (the army-chicken event will
     /// listen).
     RoundEvent<int> waveCompleted;
+    /// An enemy was killed: a running chicken's corpse falls, or an exploding runner blows. Raised
+    /// with the death's reward (the kill sound); the camera's soft shaker gives the kill shake.
+    RoundEvent<> enemyKilled;
 };
 
 }  // namespace pb

@@ -20,6 +20,10 @@ void CameraShakeBase::Awake() {
 }
 
 void CameraShakeBase::ShakeIt() {
+    Shake(shakeMagnitude, shakeTime);
+}
+
+void CameraShakeBase::Shake(float magnitude, float seconds) {
     GameObject* cam = mainCamera.get();
     if (!cam) {
         Log::Warning(gameObject()->Path() + ": " + TypeName() + " has no camera to shake");
@@ -28,15 +32,15 @@ void CameraShakeBase::ShakeIt() {
     cam->transform().SetLocalPosition(Vector3::zero);
     cameraInitialPosition = Vector3::zero;
     if (!gameObject()->activeInHierarchy()) return;  // no steps without a stop to end them
-    Step();
-    InvokeRepeating([this] { Step(); }, kStepSeconds, kStepSeconds);
-    StartSequence(StopAfter(shakeTime));
+    Step(magnitude);
+    InvokeRepeating([this, magnitude] { Step(magnitude); }, kStepSeconds, kStepSeconds);
+    StartSequence(StopAfter(seconds));
 }
 
-void CameraShakeBase::Step() {
+void CameraShakeBase::Step(float magnitude) {
     GameObject* cam = mainCamera.get();
     if (!cam) return;
-    const float m = shakeMagnitude;
+    const float m = magnitude;
     const float u = Random::value();
     const float v = Random::value();
     Transform& t = cam->transform();

@@ -35,12 +35,14 @@ class CameraShakeBase : public Behaviour {
     void Awake() override;
     /// One short shake of the camera (see the class comment).
     void ShakeIt();
+    /// The same shake with its own step size (metres) and length (seconds of game time).
+    void Shake(float magnitude, float seconds);
 
     /// Reflected fields (scene files, console) and ShakeIt.
     static void Fields(Reflect<CameraShakeBase>& r);
 
   private:
-    void Step();
+    void Step(float magnitude);
     void StopShake();
     Sequence StopAfter(float seconds);
 };

@@ -6,8 +6,10 @@ namespace pb {
 
 void CameraShaker2::Awake() {
     CameraShakeBase::Awake();
-    if (RoundEvents* events = RoundContext::events())
+    if (RoundEvents* events = RoundContext::events()) {
         events->groundShake.Listen(*this, [this] { ShakeIt(); });
+        events->enemyKilled.Listen(*this, [this] { Shake(killShakeMagnitude, killShakeTime); });
+    }
 }
 
 }  // namespace pb

@@ -1,6 +1,7 @@
-// The running chicken's ragdoll, switched on the way a killing hit does it, on a plain floor: it is
-// flung up by the death kick (or just collapses after a grenade), lands, and comes to rest in one
-// piece, while the chicken's own root stays where it died.
+// The running chicken's ragdoll, switched on the way a killing hit does it, on a plain floor: the
+// death kick pops it up a little (or it just collapses after a grenade), it lands, and it comes to
+// rest in one piece near where it died, while the chicken's own root stays put. The bodies' masses
+// set how far the kick carries: a hop and a flop, never a launch into the air.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +25,11 @@ struct KickCase {
     float minRise;  ///< metres the body must rise at least
     float maxRise;  ///< and at most
 };
+
+/// Highest the body bone may come, metres above the floor (a chicken is about 1 m tall).
+constexpr float kHighestBody = 1.2f;
+/// Farthest the corpse may come to rest from where it died, metres along the floor.
+constexpr float kFarthestRest = 2.5f;
 
 void PrintTo(const KickCase& c, std::ostream* os) {
     *os << c.name << " (" << c.kick << " N)";
@@ -95,6 +101,7 @@ TEST_P(ChickenRagdoll, IsFlungLandsAndSettlesInOnePiece) {
     }
     EXPECT_GE(highest - bodyStart.y, c.minRise);
     EXPECT_LE(highest - bodyStart.y, c.maxRise);
+    EXPECT_LT(highest, kHighestBody) << "launched, not knocked over";
     EXPECT_LT(worstGap, 0.12f) << "a joint let go";
 
     for (Rigidbody* b : bodies) {
@@ -106,7 +113,7 @@ TEST_P(ChickenRagdoll, IsFlungLandsAndSettlesInOnePiece) {
         EXPECT_LT(b->velocity.magnitude(), 0.3f) << "still moving after 6 s";
         Vector3 drift = p - bodyStart;
         drift.y = 0;
-        EXPECT_LT(drift.magnitude(), 3.0f) << "flew off";
+        EXPECT_LT(drift.magnitude(), kFarthestRest) << "flew off";
     }
     // The root's own body lets go without collisions; it must not fall away under the corpse.
     EXPECT_LT((chicken->transform().position() - rootStart).magnitude(), 1e-3f);
@@ -114,8 +121,8 @@ TEST_P(ChickenRagdoll, IsFlungLandsAndSettlesInOnePiece) {
 
 INSTANTIATE_TEST_SUITE_P(Kicks, ChickenRagdoll,
                          ::testing::Values(KickCase{"Grenade", 0, 0, 0.25f},
-                                           KickCase{"SoftestKick", 2500, 0.3f, 3},
-                                           KickCase{"HardestKick", 3949, 0.5f, 3.5f}),
+                                           KickCase{"SoftestKick", 2500, 0.1f, 0.4f},
+                                           KickCase{"HardestKick", 3949, 0.25f, 0.62f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

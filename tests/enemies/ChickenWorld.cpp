@@ -35,7 +35,8 @@ const char* kChicken = R"({
    "wingsParentAlive": "Model/WingsAlive", "wingsParentDead": "Model/Body/WingsDead",
    "wing1": "Model/WingsAlive/Wing1", "wing2": "Model/WingsAlive/Wing2",
    "bones": ["Model/Body", "Model/Leg"], "boxColliderParent": ".:BoxCollider",
-   "boxColliderChild": "Model:BoxCollider", "whooshFlopSource": "FallSound:AudioSource"},
+   "boxColliderChild": "Model:BoxCollider", "whooshFlopSource": "FallSound:AudioSource",
+   "featherPuff": "Feathers:FeatherPuff"},
   {"type": "TargetIndicator", "enabled": false}
  ],
  "children": [
@@ -64,7 +65,9 @@ const char* kChicken = R"({
   {"name": "Key", "active": false},
   {"name": "Ice", "active": false},
   {"name": "Space", "active": false},
-  {"name": "Plus", "active": false}
+  {"name": "Plus", "active": false},
+  {"name": "Feathers", "components": [{"type": "ParticleSystem", "playOnAwake": false, "rateOverTime": 0,
+                                       "simulationSpace": 1, "shapeRadius": 0}, {"type": "FeatherPuff"}]}
  ]
 })";
 

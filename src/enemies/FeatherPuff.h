@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/Behaviour.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+#include "platform/physics/Bounds.h"
+
+namespace pb {
+
+class ParticleSystem;
+
+/// The little burst of white feathers a chicken sheds where a damaging hit lands. It sits on a
+/// child of the chicken with a world-space particle system whose cone points along the object's
+/// +y: each burst moves it to the hit point, turns it to face out of the hit (towards the shooter)
+/// and emits there, and the feathers stay behind as the chicken runs on. One per pooled chicken,
+/// idle (no frame work) between hits.
+class FeatherPuff : public Behaviour {
+  public:
+    int feathers = 10;              ///< feathers per burst
+    Ref<ParticleSystem> particles;  ///< the feathers (looked up on this object when empty)
+
+    /// Looks up the particle system.
+    void Awake() override;
+    /// Moves to `at` (world), turns +y along `outward` and lets the feathers fly.
+    void Burst(const Vector3& at, const Vector3& outward);
+
+    /// Where a hit on a zone with this world box shows: where the line of sight from `eye` along
+    /// `look` (unit length) enters the box when it does (the centre of the view is where the guns
+    /// aim), else the point of the box nearest the eye (a pellet or a blast from the side).
+    static Vector3 HitPoint(const Bounds& zone, const Vector3& eye, const Vector3& look);
+
+    /// Reflected fields (feathers, particles) and Burst.
+    static void Fields(Reflect<FeatherPuff>& r);
+};
+
+}  // namespace pb

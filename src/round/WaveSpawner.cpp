@@ -74,14 +74,19 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("ufoPoints", &WaveSpawner::ufoPoints)
         .Field("barrelPointsTnt", &WaveSpawner::barrelPointsTnt)
         .Field("levelText", &WaveSpawner::levelText)
+        .Needed()
         .Field("mapLevelText", &WaveSpawner::mapLevelText)
+        .Needed()
         .Field("keyText", &WaveSpawner::keyText)
+        .Field("bannerText", &WaveSpawner::bannerText)
+        .Needed()
         .Field("keyParentObj", &WaveSpawner::keyParentObj)
         .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
         .Field("keyTracker", &WaveSpawner::keyTracker)
         .Field("blackkImgTut", &WaveSpawner::blackkImgTut)
         .Field("lvlObj", &WaveSpawner::lvlObj)
         .Field("levelTextObj", &WaveSpawner::levelTextObj)
+        .Needed()
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
         .Field("ring", &WaveSpawner::ring)
         .Field("confetti", &WaveSpawner::confetti)
@@ -95,21 +100,26 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("Enemy3", &WaveSpawner::Enemy3)
         .Field("keyAnimator", &WaveSpawner::keyAnimator)
         .Field("lvlAnimator", &WaveSpawner::lvlAnimator)
+        .Needed()
+        .Triggers({kWavePumpTrigger})
         .Field("LevelTextParent", &WaveSpawner::LevelTextParent)
         .Field("LevelText", &WaveSpawner::LevelText)
         .Field("bigChik", &WaveSpawner::bigChik)
         .Field("bigChikChild", &WaveSpawner::bigChikChild)
         .Field("source1", &WaveSpawner::source1)
+        .Needed()
         .Field("source2", &WaveSpawner::source2)
         .Field("sourceMusic", &WaveSpawner::sourceMusic)
         .Field("sourceBig", &WaveSpawner::sourceBig)
         .Field("applause", &WaveSpawner::applause)
         .Field("horn", &WaveSpawner::horn)
         .Field("cluckReverb", &WaveSpawner::cluckReverb)
+        .Needed()
         .Field("keyGotSound", &WaveSpawner::keyGotSound)
         .Field("applause_LesShout", &WaveSpawner::applause_LesShout)
         .Field("footstepRumble", &WaveSpawner::footstepRumble)
         .Field("dm", &WaveSpawner::dm)
+        .Needed()
         // Working state, read by tests and the console.
         .Field("searchCountdown", &WaveSpawner::searchCountdown)
         .Field("e2Rand", &WaveSpawner::e2Rand)
@@ -375,6 +385,10 @@ void WaveSpawner::AssignElements() {
     sm::Save(sm::Load());
 }
 
+std::string WaveSpawner::WaveWords(int target) const {
+    return "Wave: " + std::to_string(level) + "/" + std::to_string(target);
+}
+
 void WaveSpawner::SetLevelText(const std::string& text) {
     if (levelText) levelText->text = text;
 }
@@ -395,8 +409,7 @@ void WaveSpawner::LoadSceneStart() {
         levelTextPos_ = levelTextObj->transform().localPosition();
         levelTextScale_ = levelTextObj->transform().localScale();
     }
-    if (int target = TargetWaves(); target > 0)
-        SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
+    if (int target = TargetWaves(); target > 0) SetLevelText(WaveWords(target));
     if (mapLevelText) mapLevelText->text = "Level " + std::to_string(ShownLevelNumber(selectLevel));
     Log::Info("What level is it? " + std::to_string(selectLevel));
     ApplyLevelRow();
@@ -574,12 +587,16 @@ void WaveSpawner::StartWaveBanner() {
 
 Sequence WaveSpawner::WaveBanner() {
     co_await Wait(1.0f);
-    if (lvlAnimator) lvlAnimator->SetTrigger("LvlPumpTrig");
+    if (lvlAnimator) lvlAnimator->SetTrigger(kWavePumpTrigger);
     if (source1 && cluckReverb) source1->PlayOneShot(cluckReverb);
+    std::string words;
     if (sm::Load().infinitMode == 1)
-        SetLevelText("Chickens: " + std::to_string(chickens));
+        words = "Chickens: " + std::to_string(chickens);
     else if (int target = TargetWaves(); target > 0)
-        SetLevelText("Wave: " + std::to_string(level) + "/" + std::to_string(target));
+        words = WaveWords(target);
+    if (words.empty()) co_return;
+    SetLevelText(words);
+    if (bannerText) bannerText->text = words;
 }
 
 // --- 4. Spawning one wave record ------------------------------------------------------------------

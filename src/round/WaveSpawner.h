@@ -27,6 +27,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
   public:
     /// Endless-mode kill counter; 0 at each scene load (with the other shared statics).
     static int chickens;
+    /// The trigger the wave banner sets on `lvlAnimator` (the wave text's pulse and the big banner).
+    static constexpr const char* kWavePumpTrigger = "LvlPumpTrig";
 
     // --- The cycle --------------------------------------------------------------------------
     std::vector<Wave> waves;  ///< the records of one displayed wave (at least two)
@@ -62,6 +64,7 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
     // --- Scene references -------------------------------------------------------------------
     Ref<Text> levelText, mapLevelText, keyText;
+    Ref<Text> bannerText;  ///< the big wave banner in the middle of the screen (the wave text's words)
     Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, tntInfinite, ring, confetti,
         crosshair, crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
     AssetRef<Template> Enemy3;  ///< the flying-saucer template
@@ -141,7 +144,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
     /// The form of the cycle that `bossMode` and `infinitMode` stand for now (boss first).
     const WaveMode& Mode() const;
-    /// Shows the wave banner a second from now (the cluck and the "Wave: n/target" text).
+    /// Shows the wave banner a second from now: `lvlAnimator`'s pulse trigger, `cluckReverb` on
+    /// `source1`, and the "Wave: n/target" words on the wave text and the big banner.
     void StartWaveBanner();
     /// Sets the HUD's wave text (nothing without one).
     void SetLevelText(const std::string& text);
@@ -172,6 +176,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
 
   private:
     bool EnemiesAreAlive();
+    /// The wave counter's words: "Wave: " + level + "/" + target.
+    std::string WaveWords(int target) const;
     /// Wave-record completion while the machine-gun tutorial is due.
     void HoldForFireTutorial();
     /// The object tagged "MainCamera" (the player's camera), found once.

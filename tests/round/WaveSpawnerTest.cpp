@@ -7,6 +7,7 @@
 
 #include "frontend/deathMenu.h"
 #include "persist/sm.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Random.h"
@@ -52,6 +53,12 @@ class WaveSpawnerTest : public ::testing::Test {
         std::filesystem::create_directories(root_ / "settings");
         std::filesystem::copy_file(AssetPaths::File(LevelTable::kFile),
                                    root_ / LevelTable::kFile);  // the game's table
+        // The game's own wave banner: its controller, clip and sound.
+        for (const char* file : {"anim/controllers/WaveBanner.json", "anim/clips/WaveBannerPump.json",
+                                 "audio/cluckReverb.json"}) {
+            std::filesystem::create_directories((root_ / file).parent_path());
+            std::filesystem::copy_file(AssetPaths::File(file), root_ / file);
+        }
         Write("templates/Runner.json",
               R"({"name": "Runner", "tag": "Enemy", "components": [{"type": "FakeChicken"}]})");
         Write("templates/Jumper.json", R"({"name": "Jumper", "tag": "Enemy2"})");
@@ -90,11 +97,15 @@ class WaveSpawnerTest : public ::testing::Test {
           {"name": "WaveController", "tag": "GameController", "components": [{"type": "WaveSpawner",
             "waves": [{"name": "A", "count": 3, "betweenLower": 0.15, "betweenUpper": 0.31},
                       {"name": "B", "count": 7, "betweenLower": 0.3, "betweenUpper": 0.7}],
-            "lvlChungBaseChance": [40], "levelText": "/Hud/Wave:Text", "mapLevelText": "/Hud/Level:Text",
-            "dm": "/DeathMenu:deathMenu", "Enemy3": "Saucer"}]},
+            "lvlChungBaseChance": [40], "levelText": "/Hud/WaveText:Text", "mapLevelText": "/Hud/Level:Text",
+            "levelTextObj": "/Hud/WaveText", "lvlAnimator": "/Hud:Animator",
+            "bannerText": "/Hud/WaveBanner/Label:Text", "source1": ".:AudioSource", "cluckReverb": "cluckReverb",
+            "dm": "/DeathMenu:deathMenu", "Enemy3": "Saucer"}, {"type": "AudioSource", "playOnAwake": false}]},
           {"name": "DeathMenu", "components": [{"type": "deathMenu", "targets": [3, 3, 3, 3, 3, 3, 7, 5, 3, 3]}]},
-          {"name": "Hud", "children": [{"name": "Wave", "components": [{"type": "Text"}]},
-                                       {"name": "Level", "components": [{"type": "Text"}]}]},
+          {"name": "Hud", "components": [{"type": "Animator", "controller": "WaveBanner"}], "children": [
+            {"name": "WaveText", "components": [{"type": "Text"}]}, {"name": "Level", "components": [{"type": "Text"}]},
+            {"name": "WaveBanner", "active": false, "components": [{"type": "CanvasGroup"}],
+             "children": [{"name": "Label", "components": [{"type": "Text"}]}]}]},
           {"name": "Pool", "components": [{"type": "ObjectPooler", "itemsToPool": [
             {"objectToPool": "Runner", "amountToPool": 10}, {"objectToPool": "Jumper", "amountToPool": 3},
             {"objectToPool": "Big", "amountToPool": 3}]}]},
@@ -129,7 +140,7 @@ class WaveSpawnerTest : public ::testing::Test {
             world.Frames(1);
         return world.engine().clock().time - start;
     }
-    std::string LevelText() { return GameObject::Find("/Hud/Wave")->GetComponent<Text>()->text; }
+    std::string LevelText() { return GameObject::Find("/Hud/WaveText")->GetComponent<Text>()->text; }
 
     test::TestWorld world{42};
     std::filesystem::path root_;
@@ -177,6 +188,36 @@ TEST_F(WaveSpawnerTest, MapLevelOneRunsItsFirstWaveOnTheDocumentedClock) {
     EXPECT_EQ(LevelText(), "Wave: 2/3");
     Until([] { return FakeChicken::spawns.size() >= 11; }, 10);
     EXPECT_NEAR(FakeChicken::spawns[10].first - completed, 2.8, 2.5 / 60);
+}
+
+TEST_F(WaveSpawnerTest, EveryNewWaveShowsTheBannerWithItsPulseAndCluck) {
+    LoadArena(1, 1);
+    ws->playtime = true;
+    GameObject* hud = GameObject::Find("/Hud");
+    GameObject* banner = &hud->transform().Find("WaveBanner")->gameObject();  // inactive until shown
+    Animator* pulse = hud->GetComponent<Animator>();
+    AudioSource* voice = ws->GetComponent<AudioSource>();
+    ASSERT_TRUE(pulse && voice);
+    for (int wave = 2; wave <= 3; ++wave) {
+        SCOPED_TRACE("wave " + std::to_string(wave));
+        ws->nextWave = static_cast<int>(ws->waves.size()) - 1;
+        ws->WaveCompleted();  // the last record of the displayed wave is cleared
+        ASSERT_EQ(ws->level, wave);
+        world.Seconds(0.9f);
+        EXPECT_FALSE(banner->activeSelf()) << "the banner waits a second";
+        EXPECT_FALSE(voice->isPlaying());
+        world.Seconds(0.2f);
+        EXPECT_EQ(pulse->GetCurrentStateName(), "Pump") << "the pulse trigger was set and played";
+        EXPECT_TRUE(banner->activeSelf());
+        EXPECT_EQ(banner->transform().Find("Label")->gameObject().GetComponent<Text>()->text,
+                  "Wave: " + std::to_string(wave) + "/3");
+        EXPECT_EQ(LevelText(), "Wave: " + std::to_string(wave) + "/3");
+        EXPECT_TRUE(voice->isPlaying());
+        EXPECT_TRUE(world.engine().System<AudioSystem>().IsPlaying("cluckReverb"));
+        world.Seconds(1.6f);
+        EXPECT_FALSE(banner->activeSelf()) << "gone after about 1.5 s";
+        EXPECT_EQ(pulse->GetCurrentStateName(), "Idle");
+    }
 }
 
 TEST_F(WaveSpawnerTest, CountsCompoundFromTheSecondWaveAndPointsNeverRepeat) {

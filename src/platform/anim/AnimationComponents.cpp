@@ -30,12 +30,42 @@ void CheckEvents(const Animator& animator, std::vector<std::string>& problems) {
     }
 }
 
+/// "" when a transition of the animator's controller reacts to `trigger` and leads to a state with
+/// a clip (so setting it shows something); otherwise why not.
+std::string CheckTrigger(const Animator& animator, const std::string& trigger) {
+    using Transition = AnimatorController::Transition;
+    const AnimatorController* controller = animator.controller.get();
+    if (!controller) return "it has no controller";
+    const std::string named = "controller \"" + controller->name() + "\"";
+    const int param = controller->FindParameter(trigger);
+    if (param < 0 || controller->parameters()[static_cast<std::size_t>(param)].type !=
+                         AnimatorController::ParameterType::Trigger)
+        return named + " has no trigger of that name";
+    bool heard = false;
+    auto plays = [&](const Transition& t) {
+        bool reacts = false;
+        for (const AnimatorController::Condition& c : t.conditions)
+            reacts = reacts || c.parameter == param;
+        heard = heard || reacts;
+        const int to = t.toExit ? controller->defaultState() : t.to;
+        return reacts && controller->states()[static_cast<std::size_t>(to)].clip != nullptr;
+    };
+    for (const Transition& t : controller->anyStateTransitions())
+        if (plays(t)) return "";
+    for (std::size_t s = 0; s < controller->states().size(); ++s)
+        for (const Transition& t : controller->TransitionsFrom(static_cast<int>(s)))
+            if (plays(t)) return "";
+    return heard ? "every transition of " + named + " on it leads to a state without a clip"
+                 : "no transition of " + named + " reacts to it";
+}
+
 }  // namespace
 
 void RegisterAnimationComponents() {
     ComponentRegistry::Add<Animator>("Animator");
     SceneLoader::AddAssetChecker(&ValidateAnimationAssets);
     SceneLoader::AddComponentCheck<Animator>(&CheckEvents);
+    SceneLoader::AddTriggerCheck<Animator>(&CheckTrigger);
 }
 
 std::vector<std::string> ValidateAnimationAssets() {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -209,6 +211,24 @@ class Reflect {
         return *this;
     }
 
+    /// Marks the field just listed as needed: game code that runs in every level uses it, so
+    /// --validate-assets reports a scene that leaves it empty (`.Field("source1", …).Needed()`).
+    /// Optional links, whose step is skipped when they are missing, stay unmarked.
+    Reflect& Needed() {
+        if (last_ < info_.fields.size()) info_.fields[last_].needed = true;
+        return *this;
+    }
+
+    /// Names the animator triggers game code sets on the component the field just listed holds
+    /// (`.Field("lvlAnimator", …).Triggers({"LvlPumpTrig"})`): --validate-assets reports a trigger
+    /// that no transition of that animator's controller reacts to.
+    Reflect& Triggers(std::initializer_list<const char*> names) {
+        if (last_ < info_.fields.size())
+            for (const char* n : names)
+                info_.fields[last_].triggers.emplace_back(n);
+        return *this;
+    }
+
     /// A method callable by name. Parameters: bool, int, enums, float, double, std::string,
     /// vectors, Color, GameObject*/component pointers and Refs.
     template <class R, class C, class... A>
@@ -264,9 +284,9 @@ class Reflect {
     }
 
     void Replace(FieldInfo f) {
-        for (auto& existing : info_.fields)
-            if (existing.name == f.name) {
-                existing = std::move(f);
+        for (last_ = 0; last_ < info_.fields.size(); ++last_)
+            if (info_.fields[last_].name == f.name) {
+                info_.fields[last_] = std::move(f);
                 return;
             }
         info_.fields.push_back(std::move(f));
@@ -281,6 +301,7 @@ class Reflect {
     }
 
     TypeInfo& info_;
+    std::size_t last_ = 0;  ///< the field Needed and Triggers mark: the one listed last
 };
 
 /// The reflected shape of T, built on first use from T::Fields or a free Fields(Reflect<T>&).

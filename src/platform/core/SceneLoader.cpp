@@ -36,6 +36,17 @@ std::vector<ComponentCheck>& ComponentChecks() {
     return checks;
 }
 
+/// A trigger answer added with AddTriggerCheck.
+struct TriggerAnswer {
+    std::type_index type;
+    void (*key)();
+    std::function<bool(const Component&, const std::string&, std::string&)> answer;
+};
+std::vector<TriggerAnswer>& TriggerAnswers() {
+    static std::vector<TriggerAnswer> answers;
+    return answers;
+}
+
 /// One build of a scene file or a template copy.
 struct Build {
     Engine& engine;
@@ -385,6 +396,91 @@ void RunComponentChecks(Build& b, const std::vector<std::pair<const Component*, 
     }
 }
 
+/// The references game code needs, over one component's fields (nested records and lists of them
+/// included): a field marked needed that is empty, and a trigger the held animator ignores.
+class NeededCheck {
+  public:
+    NeededCheck(std::string objectPath, std::vector<std::string>& problems)
+        : objectPath_(std::move(objectPath)), problems_(problems) {}
+
+    void Fields(const TypeInfo& info, void* owner, const std::string& where) {
+        for (const FieldInfo& f : info.fields)
+            if (f.address) Field(f, f.address(owner), where + "." + f.name);
+    }
+
+  private:
+    void Field(const FieldInfo& f, void* field, const std::string& at) {
+        bool empty = false;
+        const char* wanted = "";
+        switch (f.kind) {
+            case FieldKind::ObjectRef:
+                empty = !static_cast<const Ref<GameObject>*>(field)->get();
+                wanted = "an object";
+                break;
+            case FieldKind::ComponentRef:
+                if (Component* held = f.readComponent(field))
+                    Triggers(f, *held, at);
+                else
+                    empty = true;
+                wanted = "a component";
+                break;
+            case FieldKind::Asset:
+                empty = f.assetName(field).empty();
+                break;
+            case FieldKind::Struct:
+                Fields(*f.structType, field, at);
+                break;
+            case FieldKind::List: {
+                const std::size_t n = f.listSize(field);
+                empty = n == 0;
+                wanted = "at least one entry";
+                if (f.element->kind == FieldKind::Struct)
+                    for (std::size_t i = 0; i < n; ++i)
+                        Fields(*f.element->structType, f.listAt(field, i),
+                               at + "[" + std::to_string(i) + "]");
+                break;
+            }
+            default:
+                break;
+        }
+        if (!f.needed || !empty) return;
+        const std::string what = f.kind == FieldKind::Asset ? "an asset name (" + f.assetKind + ")" : wanted;
+        problems_.push_back(at + ": left empty on " + objectPath_ + ", but the game needs " + what + " here");
+    }
+
+    void Triggers(const FieldInfo& f, const Component& held, const std::string& at) {
+        for (const std::string& trigger : f.triggers)
+            for (const TriggerAnswer& a : TriggerAnswers()) {
+                std::string why;
+                if (!a.answer(held, trigger, why)) continue;
+                if (!why.empty())
+                    problems_.push_back(at + ": the game sets trigger \"" + trigger + "\" on the " +
+                                        held.TypeName() + " of " + held.gameObject()->Path() + ", but " +
+                                        why);
+                break;
+            }
+    }
+
+    std::string objectPath_;
+    std::vector<std::string>& problems_;
+};
+
+/// Runs the needed-reference check on every component the build made. `file` goes in front of
+/// the paths that start in a template or part, so each line still names the scene.
+void RunNeededChecks(Build& b, const std::vector<std::pair<const Component*, std::string>>& built,
+                     const std::string& file) {
+    for (const auto& [c, where] : built) {
+        // A behaviour switched off in the file is a stand-in whose game code does not run.
+        if (auto* behaviour = dynamic_cast<const Behaviour*>(c); behaviour && !behaviour->enabled()) continue;
+        const ComponentType* type = ComponentRegistry::Find(c->TypeName());
+        if (!type || !type->info) continue;
+        std::vector<std::string> found;
+        NeededCheck(c->gameObject()->Path(), found).Fields(*type->info, const_cast<Component*>(c), where);
+        for (std::string& f : found)
+            b.problems.push_back(f.rfind(file + ":", 0) == 0 ? std::move(f) : file + ": " + f);
+    }
+}
+
 /// Builds the root objects of a scene file or a scene part into `b`, parts in place.
 void BuildRoots(Build& b, const json& doc, const std::string& file, int partDepth) {
     if (!doc.is_object()) {
@@ -529,7 +625,8 @@ std::vector<std::string> SceneLoader::ValidateFile(const std::filesystem::path& 
         problems.push_back(file + ": " + error);
         return problems;
     }
-    if (path.parent_path().filename() == "templates") {
+    const bool isTemplate = path.parent_path().filename() == "templates";
+    if (isTemplate) {
         if (!doc.is_object()) {
             problems.push_back(file + ": the top level must be one object");
             return problems;
@@ -540,7 +637,12 @@ std::vector<std::string> SceneLoader::ValidateFile(const std::filesystem::path& 
         BuildSceneObjects(b, doc, file);
         if (b.problems.empty()) RunSceneChecks(b, path.stem().string());
     }
-    if (b.problems.empty()) RunComponentChecks(b, built);
+    if (b.problems.empty()) {
+        RunComponentChecks(b, built);
+        // A template alone may leave links for the scenes that use it to set: only whole scenes
+        // are held to what the game needs.
+        if (!isTemplate) RunNeededChecks(b, built, file);
+    }
     b.DiscardAll();
     return b.problems;
 }
@@ -558,6 +660,15 @@ void SceneLoader::AddCheck(std::type_index type, void (*key)(),
     for (const ComponentCheck& c : checks)
         if (c.type == type && c.key == key) return;
     checks.push_back({type, key, std::move(run)});
+}
+
+void SceneLoader::AddTriggerAnswer(
+    std::type_index type, void (*key)(),
+    std::function<bool(const Component&, const std::string&, std::string&)> answer) {
+    auto& answers = TriggerAnswers();
+    for (const TriggerAnswer& a : answers)
+        if (a.type == type && a.key == key) return;
+    answers.push_back({type, key, std::move(answer)});
 }
 
 void SceneLoader::AddAssetChecker(std::vector<std::string> (*checker)()) {

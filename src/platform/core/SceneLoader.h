@@ -36,7 +36,9 @@ class SceneLoader {
     static std::vector<std::string> ValidateAll();
     /// Adds a checker for another kind of asset (clips, controllers, sound recipes …) to ValidateAll.
     static void AddAssetChecker(std::vector<std::string> (*checker)());
-    /// Checks one scene or template file.
+    /// Checks one scene or template file. A scene is also checked for what its game code needs
+    /// (not at load): a reference marked Reflect::Needed left empty, and an animator trigger named
+    /// by Reflect::Triggers that its animator does nothing with.
     static std::vector<std::string> ValidateFile(const std::filesystem::path& file);
 
     /// Adds a check run on every component of type T (or derived from it) once its scene or
@@ -54,7 +56,24 @@ class SceneLoader {
                  });
     }
 
+    /// Teaches ValidateFile how a component of type T (an animator) answers "does trigger `name` do
+    /// anything?", for the fields whose reflection lists the triggers game code sets on them
+    /// (Reflect::Triggers). `check` returns "" when something reacts to the trigger, otherwise why
+    /// not ("no transition of controller \"Pump\" reacts to it"). Adding the same check twice is harmless.
+    template <class T>
+    static void AddTriggerCheck(std::string (*check)(const T&, const std::string& trigger)) {
+        AddTriggerAnswer(typeid(T), reinterpret_cast<void (*)()>(check),
+                         [check](const Component& c, const std::string& trigger, std::string& why) {
+                             auto* typed = dynamic_cast<const T*>(&c);
+                             if (typed) why = check(*typed, trigger);
+                             return typed != nullptr;
+                         });
+    }
+
   private:
+    static void AddTriggerAnswer(
+        std::type_index type, void (*key)(),
+        std::function<bool(const Component&, const std::string&, std::string&)> answer);
     static void AddCheck(std::type_index type, void (*key)(),
                          std::function<void(const Component&, std::vector<std::string>&)> run);
 };

@@ -65,6 +65,13 @@ struct FieldInfo {
     /// Asset: the name currently held.
     std::function<std::string(const void*)> assetName;
     std::string assetKind;  ///< Asset: what kind of asset ("Template", "Model" …)
+
+    /// Game code that runs in every level uses this reference (Reflect::Needed): --validate-assets
+    /// reports a scene that leaves it empty. Loading does not check it.
+    bool needed = false;
+    /// The animator triggers game code sets on the component this field holds (Reflect::Triggers):
+    /// --validate-assets reports one that nothing on that component reacts to.
+    std::vector<std::string> triggers;
 };
 
 /// One reflected callable method. Arguments arrive as Values of the listed kinds.

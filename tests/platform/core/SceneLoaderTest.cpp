@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/AssetPaths.h"
 #include "platform/core/AssetRef.h"
@@ -64,10 +65,27 @@ class Holder : public Behaviour {
     }
 };
 
+/// Links its game code needs in every level, and a trigger it sets on an animator that may be missing.
+class Needy : public Behaviour {
+  public:
+    Ref<GameObject> target;
+    AssetRef<Template> spawn;
+    Ref<Animator> anim;
+    static void Fields(Reflect<Needy>& r) {
+        r.Field("target", &Needy::target)
+            .Needed()
+            .Field("spawn", &Needy::spawn)
+            .Needed()
+            .Field("anim", &Needy::anim)
+            .Triggers({"Go"});
+    }
+};
+
 class SceneLoaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ComponentRegistry::Add<Holder>("Holder");
+        ComponentRegistry::Add<Needy>("Needy");
         root_ = world.dataDir() / "assets";
         std::filesystem::create_directories(root_ / "scenes");
         std::filesystem::create_directories(root_ / "templates");
@@ -81,6 +99,25 @@ class SceneLoaderTest : public ::testing::Test {
         Assets::Forget<AnimatorController>();
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(root_ / rel) << text; }
+    /// The template Needy spawns and controllers for its trigger "Go": one without it, one where no
+    /// transition reacts, one where it leads to an empty state, and one where it plays a clip.
+    void WriteTriggerFixtures() {
+        std::filesystem::create_directories(root_ / "anim/clips");
+        std::filesystem::create_directories(root_ / "anim/controllers");
+        Write("templates/Chick.json", R"({"name": "Chick"})");
+        Write("anim/clips/Pop.json", R"({"length": 0.5, "tracks": [{"path": "", "property": "localScale",
+          "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [2, 2, 2]}]}]})");
+        const std::string go = R"("parameters": [{"name": "Go", "type": "trigger"}], "states": [
+          {"name": "S", "clip": "Pop"}, {"name": "Empty"}])";
+        Write("anim/controllers/Plain.json", R"({"states": [{"name": "S", "clip": "Pop"}]})");
+        Write("anim/controllers/Deaf.json", "{" + go + "}");
+        Write("anim/controllers/Mute.json",
+              "{" + go +
+                  R"(, "transitions": [{"from": "any", "to": "Empty", "conditions": [{"param": "Go"}]}]})");
+        Write("anim/controllers/Heard.json",
+              "{" + go + R"(, "transitions": [{"from": "S", "to": "Empty", "conditions": [{"param": "Go"}]},
+                {"from": "Empty", "to": "S", "conditions": [{"param": "Go"}]}]})");
+    }
     std::vector<std::string> Load(const std::string& name) {
         std::vector<std::string> problems;
         SceneLoader::LoadNow(world.engine(), name, &problems);
@@ -147,8 +184,18 @@ TEST_F(SceneLoaderTest, TemplatesNestTakeOverridesAndResolveTheirOwnPaths) {
 TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
     struct Case {
         const char* what;
-        const char* scene;
-        const char* expected;  // a piece of the message
+        std::string scene;
+        const char* expected;        // a piece of the message
+        bool onlyValidated = false;  // loads as it is; --validate-assets finds the problem
+    };
+    // A Needy with its fields as given and four animators below it to point `anim` at.
+    auto needy = [](const char* fields) {
+        std::string animators;
+        for (const char* c : {"Plain", "Deaf", "Mute", "Heard"})
+            animators += std::string(animators.empty() ? "" : ", ") + R"({"name": ")" + c +
+                         R"(", "components": [{"type": "Animator", "controller": ")" + c + R"("}]})";
+        return std::string(R"({"objects": [{"name": "N", "components": [{"type": "Needy", )") + fields +
+               R"(}], "children": [)" + animators + "]}]}";
     };
     const Case cases[] = {
         {"not JSON", R"({"objects": [)", "not valid JSON"},
@@ -196,6 +243,27 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
          R"({"objects": [{"components": [{"type": "Holder"}, {"type": "Animator", "controller": "Pay"}]}]})",
          "objects[0].components[1] (Animator).controller: clip \"Pay\" event \"Add\": Holder.Add takes int, "
          "which the event's argument (string) does not fit"},
+        {"needed object left empty", needy(R"("spawn": "Chick", "anim": "Heard:Animator")"),
+         "scenes/Broken.json: objects[0].components[0] (Needy).target: left empty on /N, but the game needs "
+         "an "
+         "object here",
+         true},
+        {"needed asset left empty", needy(R"("target": ".")"),
+         "(Needy).spawn: left empty on /N, but the game needs an asset name (Template) here", true},
+        {"trigger the controller does not have",
+         needy(R"("target": ".", "spawn": "Chick", "anim": "Plain:Animator")"),
+         "(Needy).anim: the game sets trigger \"Go\" on the Animator of /N/Plain, but controller \"Plain\" "
+         "has no "
+         "trigger of that name",
+         true},
+        {"trigger no transition reacts to",
+         needy(R"("target": ".", "spawn": "Chick", "anim": "Deaf:Animator")"),
+         "(Needy).anim: the game sets trigger \"Go\" on the Animator of /N/Deaf, but no transition of "
+         "controller "
+         "\"Deaf\" reacts to it",
+         true},
+        {"trigger that plays no clip", needy(R"("target": ".", "spawn": "Chick", "anim": "Mute:Animator")"),
+         "every transition of controller \"Mute\" on it leads to a state without a clip", true},
     };
     std::filesystem::create_directories(root_ / "scenes/parts");
     Write("scenes/parts/Rig.json", R"({"objects": [{"name": "R"}]})");
@@ -206,17 +274,24 @@ TEST_F(SceneLoaderTest, BrokenFilesFailWholeAndNameFilePathAndField) {
     Write("anim/clips/Pay.json",
           R"({"length": 1, "events": [{"time": 0.5, "method": "Add", "string": "x"}]})");
     Write("anim/controllers/Pay.json", R"({"states": [{"name": "S", "clip": "Pay"}]})");
+    WriteTriggerFixtures();
     Write("scenes/Good.json", R"({"objects": [{"name": "Survivor"}]})");
     ASSERT_TRUE(Load("Good").empty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Write("scenes/Broken.json", c.scene);
-        auto problems = Load("Broken");
+        auto problems =
+            c.onlyValidated ? SceneLoader::ValidateFile(root_ / "scenes/Broken.json") : Load("Broken");
         ASSERT_FALSE(problems.empty());
         bool found = false;
         for (auto& p : problems)
             found = found || p.find(c.expected) != std::string::npos;
         EXPECT_TRUE(found) << problems.front();
+        if (c.onlyValidated) {
+            EXPECT_TRUE(Load("Broken").empty()) << "loading is not held to it";
+            ASSERT_TRUE(Load("Good").empty());
+            continue;
+        }
         EXPECT_EQ(world.engine().sceneName(), "Good") << "the old scene stays";
         EXPECT_NE(GameObject::Find("Survivor"), nullptr);
         EXPECT_EQ(world.engine().roots().size(), 1u) << "nothing of the broken file is left";
@@ -232,7 +307,8 @@ TEST_F(SceneLoaderTest, APartAddsItsRootsInPlaceAndLinksAcrossTheWholeScene) {
       "target": "/Camera"}]}, {"part": "Rig"}, {"name": "Last"}]})");
     ASSERT_TRUE(Load("Level").empty());
     std::vector<std::string> names;
-    for (GameObject* r : world.engine().roots()) names.push_back(r->name);
+    for (GameObject* r : world.engine().roots())
+        names.push_back(r->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Arena", "Camera", "Hud", "Last"}));
     auto* camera = GameObject::Find("/Camera")->GetComponent<Holder>();
     EXPECT_EQ(camera->target.get(), GameObject::Find("/Hud"));
@@ -257,6 +333,25 @@ TEST_F(SceneLoaderTest, ValidateAllListsEveryProblemInEveryFile) {
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("templates/BadT.json"), std::string::npos);
     EXPECT_NE(problems[1].find("scenes/Bad.json"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, WhatTheGameNeedsIsAskedOfWholeScenesNotOfTemplatesOrStandIns) {
+    WriteTriggerFixtures();
+    Write("templates/NeedyT.json", R"({"name": "NeedyT", "components": [{"type": "Needy"}]})");
+    EXPECT_TRUE(SceneLoader::ValidateFile(root_ / "templates/NeedyT.json").empty())
+        << "the scenes that use a template set its links";
+    Write("scenes/Uses.json", R"({"objects": [{"template": "NeedyT", "set": {":Needy.spawn": "Chick"}}]})");
+    EXPECT_EQ(
+        SceneLoader::ValidateFile(root_ / "scenes/Uses.json"),
+        std::vector<std::string>{"scenes/Uses.json: templates/NeedyT.json.components[0] (Needy).target: left "
+                                 "empty on /NeedyT, but the game needs an object here"});
+    Write("scenes/Wired.json", R"({"objects": [{"template": "NeedyT", "components": [{"type": "Animator",
+      "controller": "Heard"}], "set": {":Needy.target": ".", ":Needy.spawn": "Chick", ":Needy.anim": ".:Animator"}}]})");
+    EXPECT_TRUE(SceneLoader::ValidateFile(root_ / "scenes/Wired.json").empty())
+        << "every link given and \"Go\" heard (a transition from a state with a clip back to one)";
+    Write("scenes/StandIn.json", R"({"objects": [{"components": [{"type": "Needy", "enabled": false}]}]})");
+    EXPECT_TRUE(SceneLoader::ValidateFile(root_ / "scenes/StandIn.json").empty())
+        << "a behaviour switched off in the file is a stand-in whose code does not run";
 }
 
 TEST_F(SceneLoaderTest, RequestedLoadsHappenAtTheEndOfTheFrame) {

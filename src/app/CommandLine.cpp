@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <string>
 
 namespace pb {
 
@@ -11,6 +12,18 @@ bool Number(const std::string& text, T& out) {
     return res.ec == std::errc() && res.ptr == text.data() + text.size();
 }
 }  // namespace
+
+bool CommandLine::ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!Number(text.substr(0, x), w) || !Number(text.substr(x + 1), h)) return false;
+    const auto fits = [](int side) { return side >= kMinWindowSide && side <= kMaxWindowSide; };
+    if (!fits(w) || !fits(h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     CommandLine c;
@@ -35,6 +48,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.bot = true;
         } else if (a == "--realtime") {
             c.realtime = true;
+        } else if (a == "--fullscreen") {
+            c.fullscreen = true;
+        } else if (a == "--window") {
+            std::string v = value("a size WxH (e.g. 1280x720)");
+            if (!v.empty() && !ParseWindowSize(v, c.windowWidth, c.windowHeight) && c.error.empty())
+                c.error = "--window needs a size WxH (e.g. 1280x720), each side " +
+                          std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                          " pixels, got " + v;
         } else if (a == "--script") {
             c.script = value("a file");
         } else if (a == "--data-dir") {
@@ -61,6 +82,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
     }
     if (c.console && !c.script.empty() && c.error.empty())
         c.error = "--console and --script cannot be combined";
+    if (c.fullscreen && c.headless && c.error.empty())
+        c.error = "--fullscreen needs the window (leave out --headless)";
     if (c.realtime && !c.headless && c.error.empty())
         c.error = "--realtime is for --headless runs (the window always keeps to real time)";
     return c;
@@ -80,6 +103,9 @@ std::string CommandLine::Usage() {
            "  --seed N            seed the random generator (default 1 in headless mode)\n"
            "  --frames N          stop after N frames\n"
            "  --screenshot FILE   render the first frames and save a PNG, then exit\n"
+           "  --window WxH        the window's size in pixels (default 1280x720), also off screen\n"
+           "                      (SDL_VIDEODRIVER=offscreen) and for the layout of --headless runs\n"
+           "  --fullscreen        open the window desktop-sized and borderless (F11 toggles it)\n"
            "  --bot               let the bot play (aims and fires like a player)\n"
            "  --validate-assets   check every scene and template file, list each problem, exit\n"
            "  --help              show this text\n";

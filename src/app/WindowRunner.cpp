@@ -115,6 +115,11 @@ int WindowRunner::Run(const CommandLine& cl) {
     const bool fixedFrames = automated || !cl.screenshot.empty();
     WindowOptions options;
     options.vsync = !fixedFrames;
+    options.fullscreen = cl.fullscreen;
+    if (cl.windowWidth > 0) {
+        options.width = cl.windowWidth;
+        options.height = cl.windowHeight;
+    }
     Window window;
     if (!OpenWindow(window, options)) return 1;
 

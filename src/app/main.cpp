@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Screen.h"
 #include "platform/render/UiCamera.h"
 #include "platform/storage/DataFolder.h"
 
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
     options.headless = true;
     options.seed = cl.seed.value_or(1);
     pb::Engine engine(options);
+    // No window: --window still sets the screen the layout and the camera use.
+    if (cl.windowWidth > 0) pb::Screen::SetSize(cl.windowWidth, cl.windowHeight);
     pb::GameSetup::Attach(engine);
     pb::UiCamera::Connect(engine);
     // The console begins the input frames of the frames it steps; otherwise the bot does.

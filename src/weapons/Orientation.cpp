@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
 #include "platform/device/Application.h"
+#include "platform/input/Input.h"
 #include "weapons/GyroControl.h"
 
 namespace pb {
@@ -39,7 +40,7 @@ void Orientation::OnDestroy() {
 
 void Orientation::Check() {
     if (GyroControl* g = gyro.get())
-        g->fixPortraitBug = std::string_view(Screen::orientation()) == "Portrait";
+        g->fixPortraitBug = Input::gyro.handheld && std::string_view(Screen::orientation()) == "Portrait";
 }
 
 Sequence Orientation::CheckAfter(float seconds) {

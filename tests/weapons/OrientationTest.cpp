@@ -1,4 +1,5 @@
-// The screen-orientation watch: a check 0.1 s after start, then every 3 s, and 0.1 s after a focus regain.
+// The screen-orientation watch: a check 0.1 s after start, then every 3 s, and 0.1 s after a focus regain;
+// only a handheld device's attitude takes the portrait mapping, a tall desktop window keeps its horizon.
 #include <gtest/gtest.h>
 
 #include "AimTestSupport.h"
@@ -10,6 +11,7 @@ namespace {
 class OrientationTest : public test::AimTest {
   protected:
     OrientationTest() {
+        Input::gyro.handheld = true;  // a phone: its sensor turns with a portrait screen
         SaveRecord(0, false);
         gyro_ = MakeGyroCamera();
         gyro_->gameObject()->AddComponent<Orientation>()->gyro = gyro_;
@@ -56,6 +58,27 @@ TEST_F(OrientationTest, ChecksATenthOfASecondAfterTheFocusComesBack) {
     Application::SetFocused(false);
     Application::SetFocused(true);  // a destroyed watch is no longer listening
     Frames(10);
+}
+
+TEST_F(OrientationTest, ATallWindowWithTheVirtualGyroscopeKeepsTheHorizonLevel) {
+    Input::gyro.handheld = false;  // the desktop: a tall window is not a rotated phone
+    Screen::SetSize(720, 1560);
+    RealSeconds(0.7f);  // the first check and the set-up's calibration
+    EXPECT_FALSE(gyro_->fixPortraitBug);
+    struct Heading {
+        float yaw, pitch;
+    } headings[] = {{0, 0}, {35, 12}, {-60, -20}, {170, 40}};
+    for (const Heading& h : headings) {
+        Input::gyro.Reset();
+        Input::gyro.Turn(h.yaw, h.pitch);
+        Frames(90);  // the view eases there
+        const Transform& cam = gyro_->transform();
+        EXPECT_NEAR(cam.right().y, 0, 1e-3f) << "no roll at yaw " << h.yaw << ", pitch " << h.pitch;
+        EXPECT_GT(cam.up().y, 0) << "upright";
+        EXPECT_NEAR(test::PitchOf(cam.forward()), h.pitch + 9, 0.1f) << "the mouse still aims";
+    }
+    RealSeconds(3.0f);
+    EXPECT_FALSE(gyro_->fixPortraitBug) << "and the later checks agree";
 }
 
 }  // namespace

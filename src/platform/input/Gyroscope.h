@@ -25,6 +25,10 @@ class Gyroscope {
     /// Whether the game reads the gyroscope (gyroscope aiming on). The virtual gyroscope only moves while
     /// set.
     bool enabled = false;
+    /// Whether the attitude comes from a handheld device's own sensor, which turns with the device when
+    /// its screen is turned to portrait (so a portrait screen needs the portrait mapping). False for the
+    /// virtual gyroscope; a phone's sensor layer (or a test standing in for one) sets it.
+    bool handheld = false;
     /// Degrees the view turns per pixel of captured mouse motion.
     float mouseDegreesPerPixel = 0.12f;
     /// Degrees per second the view turns with the right stick fully pushed.

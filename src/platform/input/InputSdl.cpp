@@ -12,6 +12,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputState.h"
+#include "platform/input/PointerMapping.h"
 
 #if __has_include("platform/ui/EventSystem.h")
 #include "platform/ui/EventSystem.h"
@@ -65,16 +66,19 @@ void Scroll([[maybe_unused]] Vector2 screenTopDown, [[maybe_unused]] Vector2 not
 #endif
 }
 
-// Window coordinates → back-buffer pixels (they differ on high-density screens).
-Vector2 WindowScale(Uint32 windowId) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return {1, 1};
+/// The window's size in window units and its drawable size in pixels (they differ on high-density
+/// screens); zero sizes when there is no such window.
+struct WindowSizes {
+    Vector2 window, drawable;
+};
+WindowSizes SizesOf(Uint32 windowId) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return {};
     SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (!window) return {1, 1};
-    int w = 0, h = 0;
+    if (!window) return {};
+    int w = 0, h = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (w <= 0 || h <= 0) return {1, 1};
-    return {static_cast<float>(Screen::width()) / static_cast<float>(w),
-            static_cast<float>(Screen::height()) / static_cast<float>(h)};
+    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    return {{static_cast<float>(w), static_cast<float>(h)}, {static_cast<float>(dw), static_cast<float>(dh)}};
 }
 
 Vector2 MouseTopDown() {
@@ -102,15 +106,16 @@ int MouseIndex(Uint8 sdlButton) {
     }
 }
 
-void SetMouseFrom(Sint32 x, Sint32 y, Uint32 windowId) {
-    const Vector2 scale = WindowScale(windowId);
-    S().mouseX = static_cast<float>(x) * scale.x;
-    S().mouseY = static_cast<float>(y) * scale.y;
+void SetMouseFrom(Sint32 x, Sint32 y, const WindowSizes& sizes) {
+    const Vector2 p = PointerMapping::WindowToDrawable({static_cast<float>(x), static_cast<float>(y)},
+                                                       sizes.window, sizes.drawable);
+    S().mouseX = p.x;
+    S().mouseY = p.y;
 }
 
 void OnMouseButton(const SDL_MouseButtonEvent& e, bool down) {
     if (e.which == SDL_TOUCH_MOUSEID) return;  // the fingers report themselves
-    SetMouseFrom(e.x, e.y, e.windowID);
+    SetMouseFrom(e.x, e.y, SizesOf(e.windowID));
     const int i = MouseIndex(e.button);
     if (i < 0) return;
     InputState& s = S();
@@ -134,8 +139,9 @@ void OnMouseButton(const SDL_MouseButtonEvent& e, bool down) {
 
 void OnMouseMotion(const SDL_MouseMotionEvent& e) {
     if (e.which == SDL_TOUCH_MOUSEID) return;
-    SetMouseFrom(e.x, e.y, e.windowID);
-    const Vector2 scale = WindowScale(e.windowID);
+    const WindowSizes sizes = SizesOf(e.windowID);
+    SetMouseFrom(e.x, e.y, sizes);
+    const Vector2 scale = PointerMapping::Scale(sizes.window, sizes.drawable);
     S().deltaX += static_cast<float>(e.xrel) * scale.x;
     S().deltaY += static_cast<float>(e.yrel) * scale.y;
     if (S().cursorCaptured)

@@ -51,9 +51,10 @@ float Canvas::scale() const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize) return scaleFactor > 1e-4f ? scaleFactor : 1e-4f;
     const Vector2 ref = referenceResolution;
     if (!(ref.x > 0) || !(ref.y > 0)) return 1.0f;
-    const float w = std::log2(static_cast<float>(Screen::width()) / ref.x);
-    const float h = std::log2(static_cast<float>(Screen::height()) / ref.y);
-    return std::exp2(Mathf::Lerp(w, h, matchWidthOrHeight));
+    const float byWidth = static_cast<float>(Screen::width()) / ref.x;
+    const float byHeight = static_cast<float>(Screen::height()) / ref.y;
+    if (scaleMode == CanvasScaleMode::Expand) return Mathf::Min(byWidth, byHeight);
+    return std::exp2(Mathf::Lerp(std::log2(byWidth), std::log2(byHeight), matchWidthOrHeight));
 }
 
 Vector2 Canvas::size() const {

@@ -14,8 +14,10 @@ enum class CanvasRenderMode : int {
 
 /// How canvas units relate to screen pixels on an overlay canvas.
 enum class CanvasScaleMode : int {
-    ConstantPixelSize = 0,    ///< one unit is `scaleFactor` pixels
-    ScaleWithScreenSize = 1,  ///< units follow the screen so `referenceResolution` always fits
+    ConstantPixelSize = 0,  ///< one unit is `scaleFactor` pixels
+    ScaleWithScreenSize =
+        1,       ///< units follow the screen: between its width and height by `matchWidthOrHeight`
+    Expand = 2,  ///< units follow the screen so `referenceResolution` always fits inside it
 };
 
 /// The root of a UI tree. Its descendants with RectTransforms are laid out in canvas units and
@@ -24,7 +26,9 @@ enum class CanvasScaleMode : int {
 /// canvas is part of its parent unless `overrideSorting` gives it its own sorting order.
 ///
 /// Overlay canvases cover the whole screen, +y up, (0, 0) at the bottom-left. With
-/// ScaleWithScreenSize the pixels per unit are 2^lerp(log2(W/refW), log2(H/refH), match).
+/// ScaleWithScreenSize the pixels per unit are 2^lerp(log2(W/refW), log2(H/refH), match); with
+/// Expand they are min(W/refW, H/refH), so the canvas is at least the reference size both ways and
+/// a layout that fits the reference fits any screen shape (wide, 4:3, tall).
 /// World-space canvases use their own RectTransform's size and pivot; a canvas point (x, y) is the
 /// world point transform().TransformPoint(x, y, 0), put on screen by the projection the renderer
 /// gives the UI system (UiSystem::SetWorldProjection). World canvases are drawn under the

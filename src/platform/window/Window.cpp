@@ -181,7 +181,8 @@ void Window::PollEvents(bool interactive) {
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    e.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED)  // another pixel density
                     s_->UpdateSize();
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && interactive)
                     SetFocus(true);

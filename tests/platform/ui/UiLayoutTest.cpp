@@ -26,6 +26,7 @@ struct ScreenCase {
     int width, height;
     float match;
     float scale;  ///< expected pixels per canvas unit for an 800×600 reference
+    CanvasScaleMode mode = CanvasScaleMode::ScaleWithScreenSize;
 };
 
 class CanvasScaling : public ::testing::TestWithParam<ScreenCase> {};
@@ -35,6 +36,7 @@ TEST_P(CanvasScaling, AnchorsPivotsAndOffsetsFollowTheScreen) {
     test::TestWorld world;
     uitest::ScreenSize screen(sc.width, sc.height);
     Canvas* canvas = MakeCanvas("Canvas", {800, 600}, 0, sc.match);
+    canvas->scaleMode = sc.mode;
     Transform& root = canvas->transform();
     const float s = sc.scale;
     const float W = static_cast<float>(sc.width), H = static_cast<float>(sc.height);
@@ -66,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(ThreeScreens, CanvasScaling,
                                            ScreenCase{1920, 1080, 0.0f, 2.4f},       // wide, follow width
                                            ScreenCase{1920, 1080, 1.0f, 1.8f},       // wide, follow height
                                            ScreenCase{1080, 1920, 0.5f, 2.078461f},  // portrait, halfway
-                                           ScreenCase{400, 300, 0.5f, 0.5f}));       // small window
+                                           ScreenCase{400, 300, 0.5f, 0.5f},         // small window
+                                           // Expand: the reference fits whatever the shape.
+                                           ScreenCase{1920, 1080, 0.5f, 1.8f, CanvasScaleMode::Expand},
+                                           ScreenCase{1080, 1920, 0.5f, 1.35f, CanvasScaleMode::Expand},
+                                           ScreenCase{400, 300, 0.0f, 0.5f, CanvasScaleMode::Expand}));
 
 TEST(UiLayoutTest, ConstantPixelSizeIgnoresTheScreen) {
     test::TestWorld world;

@@ -56,8 +56,15 @@ Camera* Camera::main() {
     return best;
 }
 
-float Camera::SafeFov() const {
-    return std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+float Camera::effectiveFieldOfView() const {
+    const float fov = std::isfinite(fieldOfView) ? std::clamp(fieldOfView, 1.0f, 179.0f) : 60.0f;
+    const float a = aspect();
+    if (!(std::isfinite(fovAspect) && fovAspect > 0 && a < fovAspect)) return fov;
+    const float cap = std::isfinite(maxFieldOfView) ? std::clamp(maxFieldOfView, fov, 179.0f) : fov;
+    // Same horizontal half-angle as at fovAspect: tan(v/2) * a = tan(fov/2) * fovAspect.
+    const float widened =
+        2.0f * std::atan(std::tan(fov * Mathf::Deg2Rad * 0.5f) * fovAspect / a) * Mathf::Rad2Deg;
+    return std::min(widened, cap);
 }
 float Camera::SafeNear() const {
     return std::isfinite(nearClipPlane) && nearClipPlane > 1e-4f ? nearClipPlane : 0.01f;
@@ -85,12 +92,12 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
 Matrix4x4 Camera::projectionMatrix() const {
     // The engine's view frame already looks along +z with x right and y up, which is what
     // Perspective expects, so nothing is mirrored and no axis needs flipping here.
-    return Matrix4x4::Perspective(SafeFov(), aspect(), SafeNear(), SafeFar());
+    return Matrix4x4::Perspective(effectiveFieldOfView(), aspect(), SafeNear(), SafeFar());
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const Vector3 v = worldToCameraMatrix().MultiplyPoint3x4(world);
-    const float tanHalf = std::tan(SafeFov() * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(effectiveFieldOfView() * Mathf::Deg2Rad * 0.5f);
     // Perspective divide by the distance along forward; a point on the camera plane (z = 0)
     // has no image, and is put at the centre rather than dividing by zero.
     const float z = std::fabs(v.z) > 1e-12f ? v.z : 1e-12f;
@@ -100,7 +107,7 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    const float tanHalf = std::tan(SafeFov() * Mathf::Deg2Rad * 0.5f);
+    const float tanHalf = std::tan(effectiveFieldOfView() * Mathf::Deg2Rad * 0.5f);
     const float z = viewport.z;
     const Vector3 local{(viewport.x * 2 - 1) * z * tanHalf * aspect(), (viewport.y * 2 - 1) * z * tanHalf, z};
     const Transform& t = transform();
@@ -134,7 +141,9 @@ void Camera::Fields(Reflect<Camera>& r) {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask);
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("fovAspect", &Camera::fovAspect)
+        .Field("maxFieldOfView", &Camera::maxFieldOfView);
 }
 
 }  // namespace pb

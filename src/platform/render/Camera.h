@@ -36,6 +36,14 @@ class Camera : public Behaviour {
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;    ///< what is behind everything
     float depth = 0.0f;                                        ///< draw order among cameras, lower first
     int cullingMask = -1;  ///< bit n set: draws objects on layer n (-1: every layer)
+    /// The narrowest width / height `fieldOfView` is meant for (0: any). On a narrower screen (a
+    /// tall window) the vertical angle widens so the view keeps the side-to-side angle it has at
+    /// this aspect, up to `maxFieldOfView`; every projection and conversion uses that angle.
+    float fovAspect = 0.0f;
+    float maxFieldOfView = 100.0f;  ///< vertical, degrees: how far a narrow screen may widen it
+
+    /// The vertical angle the view uses now, degrees (fieldOfView, widened on a narrow screen).
+    float effectiveFieldOfView() const;
 
     /// Leaves the RenderWorld if still listed.
     ~Camera() override;
@@ -79,7 +87,6 @@ class Camera : public Behaviour {
 
   private:
     friend class RenderWorld;
-    float SafeFov() const;
     float SafeNear() const;
     float SafeFar() const;
     RenderWorldEntry renderEntry_;

@@ -2,8 +2,12 @@
 // (nothing mirrored), rays, and which camera counts as the main one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/math/Mathf.h"
 #include "platform/render/Camera.h"
 #include "support/TestWorld.h"
 
@@ -89,6 +93,38 @@ TEST_F(CameraTest, ConversionsRoundTrip) {
             EXPECT_NEAR(cam->WorldToViewportPoint(ray.origin).z, cam->nearClipPlane, 1e-4f);
         }
     }
+}
+
+TEST_F(CameraTest, ANarrowScreenWidensTheVerticalAngleToKeepTheSideToSideView) {
+    // The right edge of the view, as an angle from forward, at a given screen.
+    auto sideAngle = [](const Camera& cam) {
+        const Vector3 d = cam.ViewportToWorldPoint({1, 0.5f, 1}) - cam.transform().position();
+        return std::atan2(d.x, d.z) * Mathf::Rad2Deg;
+    };
+    Camera* cam = MakeCamera({0, 0, 0}, {0, 0, 0});
+    cam->fieldOfView = 60;
+    cam->fovAspect = 16.0f / 9.0f;
+    const float wide = sideAngle(*cam);
+    struct Case {
+        int width, height;
+        float fov;  ///< expected vertical angle
+    };
+    const float narrow =
+        2 * std::atan(std::tan(30 * Mathf::Deg2Rad) * (16.0f / 9.0f) / 1.25f) * Mathf::Rad2Deg;
+    for (const Case& c :
+         {Case{1280, 720, 60}, Case{2560, 1080, 60}, Case{1280, 1024, narrow}, Case{720, 1560, 100}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(cam->effectiveFieldOfView(), c.fov, 1e-3f);
+        if (c.fov > 60 && c.fov < 100) {
+            EXPECT_NEAR(sideAngle(*cam), wide, 1e-3f) << "the same sides are seen";
+        }
+        // Conversions use the same angle: a point projected and read back lands where it was.
+        const Vector3 p{1.5f, -0.8f, 6};
+        ExpectNear(cam->ViewportToWorldPoint(cam->WorldToViewportPoint(p)), p, 1e-3f);
+    }
+    cam->fovAspect = 0;
+    EXPECT_NEAR(cam->effectiveFieldOfView(), 60, 1e-5f) << "off unless asked for";
 }
 
 TEST_F(CameraTest, ViewportCornersRayOutwardsAlongTheViewEdges) {

@@ -3,7 +3,6 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
-#include "platform/physics/Bounds.h"
 
 namespace pb {
 
@@ -23,11 +22,6 @@ class FeatherPuff : public Behaviour {
     void Awake() override;
     /// Moves to `at` (world), turns +y along `outward` and lets the feathers fly.
     void Burst(const Vector3& at, const Vector3& outward);
-
-    /// Where a hit on a zone with this world box shows: where the line of sight from `eye` along
-    /// `look` (unit length) enters the box when it does (the centre of the view is where the guns
-    /// aim), else the point of the box nearest the eye (a pellet or a blast from the side).
-    static Vector3 HitPoint(const Bounds& zone, const Vector3& eye, const Vector3& look);
 
     /// Reflected fields (feathers, particles) and Burst.
     static void Fields(Reflect<FeatherPuff>& r);

@@ -334,16 +334,16 @@ void Target::NearingWarning() {
 // --- Damage and death --------------------------------------------------------------------------------
 
 void Target::TakeDamage(float amount) {
-    Hurt(amount, HitZone::Body);
+    Hurt(amount, HitZone::Body, std::nullopt);
 }
 
-void Target::Hurt(float amount, HitZone zone) {
+void Target::Hurt(float amount, HitZone zone, const std::optional<HitPlace>& place) {
     if (!alive || !gameObject()->activeInHierarchy()) return;
     if (!std::isfinite(amount)) {
         EnemyLookup::WarnOnce("Target: damage that is not a number was ignored");
         return;
     }
-    if (amount > 0) ShedFeathers(zone);
+    if (amount > 0) ShedFeathers(zone, place);
     health -= amount;
     if (!nextFlash) StartSequence(HitFlash::Run(flashing_, fadeInTime, fadeOutTime, &nextFlash));
     if (health <= 0) KillingHit();
@@ -462,24 +462,25 @@ void Target::Explode() {
     DeathReward::AnnounceKill();
 }
 
-void Target::ShedFeathers(HitZone zone) {
+void Target::ShedFeathers(HitZone zone, const std::optional<HitPlace>& place) {
     FeatherPuff* puff = featherPuff.get();
     if (!puff) return;
-    // Taken while the hit boxes are still in the world (a killing hit switches the body's off).
-    const Collider* box = zone == HitZone::Head && headHit_ ? headHit_.get() : boxColliderChild.get();
-    if (!box || !box->enabled()) box = boxColliderParent.get();
-    const Camera* view = Camera::main();
-    if (!box || !view) {
-        puff->Burst(box ? box->bounds().center : transform().position() + Vector3::up * 0.6f, Vector3::up);
+    if (place) {
+        // A shot: where its ray struck, flying back towards the shooter.
+        puff->Burst(place->point, place->from - place->point);
         return;
     }
-    const Vector3 eye = view->transform().position();
-    const Vector3 at = FeatherPuff::HitPoint(box->bounds(), eye, view->transform().forward());
-    puff->Burst(at, eye - at);
+    // A blast or a scripted hit: the middle of the struck zone, facing the camera. Taken while the
+    // hit boxes are still in the world (a killing hit switches the body's off).
+    const Collider* box = zone == HitZone::Head && headHit_ ? headHit_.get() : boxColliderChild.get();
+    if (!box || !box->enabled()) box = boxColliderParent.get();
+    const Vector3 at = box ? box->bounds().center : transform().position() + Vector3::up * 0.6f;
+    const Camera* view = Camera::main();
+    puff->Burst(at, view ? view->transform().position() - at : Vector3::up);
 }
 
-void Target::TakeHit(float amount, HitZone zone) {
-    Hurt(amount, zone);
+void Target::TakeHit(float amount, HitZone zone, const std::optional<HitPlace>& place) {
+    Hurt(amount, zone, place);
 }
 
 void Target::QuickDie(bool count) {

@@ -127,9 +127,9 @@ class Target : public HitReceiver {
     /// Removal without reward (reached the player, end-of-round wipe); `count` lowers the alive
     /// counter.
     void QuickDie(bool count) override;
-    /// Hit routing: TakeDamage, with the feathers at the struck zone (head and body differ
+    /// Hit routing: TakeDamage, with the feathers where the shot struck (head and body differ
     /// otherwise only in the amount).
-    void TakeHit(float amount, HitZone zone) override;
+    void TakeHit(float amount, HitZone zone, const std::optional<HitPlace>& place) override;
     /// The end-of-round wipe: QuickDie(true).
     void speedStopDie();
     /// Shows or hides the key this chicken carries (the round controller's key carrier).
@@ -166,8 +166,8 @@ class Target : public HitReceiver {
     };
 
     void SetUp();
-    void Hurt(float amount, HitZone zone);
-    void ShedFeathers(HitZone zone);
+    void Hurt(float amount, HitZone zone, const std::optional<HitPlace>& place);
+    void ShedFeathers(HitZone zone, const std::optional<HitPlace>& place);
     void BeginLife();
     void EndLife();
     void KillingHit();

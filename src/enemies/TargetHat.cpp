@@ -39,7 +39,7 @@ void TargetHat::Awake() {
     StartSequence(HideSoon());
 }
 
-void TargetHat::TakeHit(float amount, HitZone) {
+void TargetHat::TakeHit(float amount, HitZone, const std::optional<HitPlace>&) {
     TakeDamageHat(amount);
 }
 

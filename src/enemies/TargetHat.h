@@ -39,7 +39,7 @@ class TargetHat : public HitReceiver {
     /// Ray damage; at 0 or below the hat is shot down (once).
     void TakeDamageHat(float amount);
     /// Hit routing: TakeDamageHat.
-    void TakeHit(float amount, HitZone zone) override;
+    void TakeHit(float amount, HitZone zone, const std::optional<HitPlace>& place) override;
     /// The hat box never reaches the player: nothing.
     void QuickDie(bool count) override;
     /// The hat shot down: the bonus turns on, the counter switches to the hat coin, sound, light

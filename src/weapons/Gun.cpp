@@ -231,7 +231,7 @@ void Gun::Shoot() {
     if (!Physics::Raycast(view.position(), view.forward(), hit, range, mask)) return;
 
     PlaceImpact(hit);
-    const HitRouting::Result routed = routing_.Apply(hit, Damages());
+    const HitRouting::Result routed = routing_.Apply(hit, Damages(), view.position());
     for (int i = 0; i < routed.count; ++i) {
         if (Crosshair* marker = ch.get()) marker->HitRedIndicator();
         const AssetRef<AudioClip>& sound =

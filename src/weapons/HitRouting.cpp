@@ -91,24 +91,26 @@ GameObject* HitRouting::BodyOf(const RaycastHit& hit) {
     return hit.collider->gameObject();
 }
 
-HitRouting::Result HitRouting::Apply(const RaycastHit& hit, const Damages& damages) {
+HitRouting::Result HitRouting::Apply(const RaycastHit& hit, const Damages& damages, const Vector3& from) {
     GameObject* body = BodyOf(hit);
     if (!body) return {};
-    return Apply(*body, *hit.collider->gameObject(), damages);
+    return Apply(*body, *hit.collider->gameObject(), damages, HitPlace{hit.point, from});
 }
 
-HitRouting::Result HitRouting::Apply(GameObject& body, GameObject& collider, const Damages& damages) {
+HitRouting::Result HitRouting::Apply(GameObject& body, GameObject& collider, const Damages& damages,
+                                     const std::optional<HitPlace>& place) {
     Result result;
     for (const Route& row : Table()) {
         if (!Matches(row, body.tag, collider.tag)) continue;
-        if (!Deal(row, body, damages.Of(row.amount))) continue;
+        if (!Deal(row, body, damages.Of(row.amount), place)) continue;
         if (result.count < static_cast<int>(result.sounds.size())) result.sounds[result.count] = row.sound;
         ++result.count;
     }
     return result;
 }
 
-bool HitRouting::Deal(const Route& row, GameObject& body, float amount) {
+bool HitRouting::Deal(const Route& row, GameObject& body, float amount,
+                      const std::optional<HitPlace>& place) {
     HitReceiver* receiver =
         row.searchAncestors ? body.GetComponentInParent<HitReceiver>() : body.GetComponent<HitReceiver>();
     if (!receiver) {
@@ -116,7 +118,7 @@ bool HitRouting::Deal(const Route& row, GameObject& body, float amount) {
                         (row.searchAncestors ? " (on it or above it)" : "") + "; the hit deals no damage");
         return false;
     }
-    receiver->TakeHit(amount, row.zone);
+    receiver->TakeHit(amount, row.zone, place);
     return true;
 }
 

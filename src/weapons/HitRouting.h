@@ -87,15 +87,16 @@ class HitRouting {
     /// (the collider's own object when it has none), `collider` the struck collider's own object.
     /// Every matching row whose HitReceiver is found deals its amount at its zone. A matching row
     /// without its receiver (a scene fault) is logged once per object and deals nothing.
-    Result Apply(GameObject& body, GameObject& collider, const Damages& damages);
-    /// Apply for a ray hit (no collider: nothing happens).
-    Result Apply(const RaycastHit& hit, const Damages& damages);
+    Result Apply(GameObject& body, GameObject& collider, const Damages& damages,
+                 const std::optional<HitPlace>& place = std::nullopt);
+    /// Apply for a ray from `from` (no collider: nothing happens); the receiver learns the hit point.
+    Result Apply(const RaycastHit& hit, const Damages& damages, const Vector3& from);
 
     /// The object whose tag counts as the body of a ray hit (nullptr without a collider).
     static GameObject* BodyOf(const RaycastHit& hit);
 
   private:
-    bool Deal(const Route& row, GameObject& body, float amount);
+    bool Deal(const Route& row, GameObject& body, float amount, const std::optional<HitPlace>& place);
     void Fault(const GameObject& body, const std::string& message);
 
     std::unordered_set<std::uint64_t> reported_;  ///< objects already logged as scene faults

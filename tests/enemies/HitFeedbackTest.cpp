@@ -8,6 +8,8 @@
 #include "enemies/FeatherPuff.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "round/RoundContext.h"
@@ -33,6 +35,14 @@ class HitFeedbackTest : public ChickenWorld {
     }
     /// Turns the camera to look at a point of the chicken (where the machine gun would aim).
     void AimAt(const Vector3& local) { eye->transform().LookAt(chicken->transform().TransformPoint(local)); }
+    /// A shot along the camera's line of sight, routed as the machine gun routes its ray.
+    int Shoot(HitRouting& routing, const HitRouting::Damages& damages) {
+        world.Frames(1);  // the colliders follow the chicken into the physics world
+        const Transform& view = eye->transform();
+        if (!Physics::Raycast(view.position(), view.forward(), lastHit, 100)) return 0;
+        return routing.Apply(lastHit, damages, view.position()).count;
+    }
+    RaycastHit lastHit;  ///< where the last shot struck
 
     GameObject* eye = nullptr;
     Target* chicken = nullptr;
@@ -53,22 +63,21 @@ TEST_F(HitFeedbackTest, FeathersFlyWhereADamagingHitLandsAndOnlyThen) {
 
     // A body shot: the feathers come out of the body's near face, where the line of sight meets it.
     AimAt({0, 0.5f, 0});
-    ASSERT_EQ(routing.Apply(*chicken->gameObject(), *chicken->boxColliderChild->gameObject(), damages).count,
-              1);
+    ASSERT_EQ(Shoot(routing, damages), 1);
     const int perHit = feathers->particleCount();
     EXPECT_GT(perHit, 0);
     const Vector3 body = chicken->boxColliderChild->bounds().center;
     const Vector3 at = chicken->featherPuff->transform().position();
     EXPECT_NEAR(at.x, body.x, 0.05f);
     EXPECT_LT(at.z, body.z - 0.1f) << "on the side facing the shooter";
-    EXPECT_NEAR(Vector3::Distance(at, body), 0.2f, 0.1f) << "on the box's face, not in the open";
+    EXPECT_LT(Vector3::Distance(at, lastHit.point), 1e-4f) << "on the struck box's face, not in the open";
+    EXPECT_EQ(lastHit.collider->gameObject()->tag, "Enemy") << lastHit.collider->gameObject()->Path();
 
     // A head shot: at the head.
     Transform* head = chicken->transform().Find("Model/Head");
     ASSERT_NE(head, nullptr);
     AimAt(chicken->transform().InverseTransformPoint(head->position()));
-    GameObject* headObject = &head->gameObject();
-    ASSERT_EQ(routing.Apply(*chicken->gameObject(), *headObject, damages).count, 1);
+    ASSERT_EQ(Shoot(routing, damages), 1);
     EXPECT_EQ(feathers->particleCount(), 2 * perHit);
     EXPECT_LT(Vector3::Distance(chicken->featherPuff->transform().position(), head->position()), 0.2f);
 

@@ -44,7 +44,7 @@ class QuickDieCounter : public HitReceiver {
   public:
     int quickDies = 0;
     bool lastCount = false;
-    void TakeHit(float, HitZone) override {}
+    void TakeHit(float, HitZone, const std::optional<HitPlace>&) override {}
     void QuickDie(bool count) override {
         ++quickDies;
         lastCount = count;

@@ -25,7 +25,7 @@ class FakeReceiver : public HitReceiver {
   public:
     std::string kind;
     int quickDeaths = 0;
-    void TakeHit(float amount, HitZone zone) override {
+    void TakeHit(float amount, HitZone zone, const std::optional<HitPlace>&) override {
         HitCalls().push_back({kind, gameObject()->Path(), amount, zone});
     }
     void QuickDie(bool) override { ++quickDeaths; }

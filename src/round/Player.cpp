@@ -510,8 +510,8 @@ Weapon* Player::WeaponOfNumber(int number) const {
 
 Weapon* Player::WeaponInHand() {
     if (Weapon* w = WeaponOfNumber(gunType)) return w;
-    // The weapons not built yet fire the machine gun.
-    LogUnbuiltWeapon(gunType);
+    // The weapons not built yet fire the machine gun (a rig without a gun fires nothing).
+    if (gunType != 0) LogUnbuiltWeapon(gunType);
     return gunMG.get();
 }
 

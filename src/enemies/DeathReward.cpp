@@ -29,7 +29,7 @@ bool DeathReward::PayCoins(const Entries& record, Money* mon, int amount) {
 
 GameObject* DeathReward::ShowCoinBurst(const Entries& record, const Transform& body, const std::string& tag) {
     if (record.BossMode == 1) return nullptr;
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     GameObject* burst = pool ? pool->GetPooledObject(tag) : nullptr;
     if (!burst) return nullptr;
     const Vector3 e = body.eulerAngles();

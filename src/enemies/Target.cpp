@@ -31,6 +31,7 @@
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -449,7 +450,7 @@ Sequence Target::ExplosionFailsafe() {
 void Target::Explode() {
     if (alive || explode) return;  // only an exploding runner after its killing hit, once
     explode = true;
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     if (GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr) {
         blast->transform().SetPositionAndRotation(transform().position() + Vector3::up,
                                                   transform().rotation());

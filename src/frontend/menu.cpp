@@ -65,7 +65,7 @@ void menu::CheckAndChangeMode() {
         Log::Info("start menu: weapon " + std::to_string(e.WeaponActive) +
                   " is not built yet; the machine gun is equipped");
     if (pl) pl->gunType = 0;
-    if (ObjectPooler* pool = ObjectPooler::SharedInstance.get())
+    if (ObjectPooler* pool = RoundContext::pool())
         pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
     // The round controller starts its cycle; with the fire tutorial the gun listens for its hold.
     if (RoundEvents* events = RoundContext::events())

@@ -3,7 +3,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "round/PooledBullet.h"
-#include "round/RoundContext.h"
 
 namespace pb {
 
@@ -19,7 +18,6 @@ void ObjectPooler::Fields(Reflect<ObjectPooler>& r) {
 
 void ObjectPooler::Awake() {
     SharedInstance = this;
-    RoundContext::Join(*this);
 }
 
 void ObjectPooler::Start() {

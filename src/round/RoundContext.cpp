@@ -50,7 +50,7 @@ WaveSpawner* RoundContext::controller() {
     return Piece(&RoundContext::controller_);
 }
 ObjectPooler* RoundContext::pool() {
-    return Piece(&RoundContext::pool_);
+    return Current() ? ObjectPooler::SharedInstance.get() : nullptr;
 }
 RoundEvents* RoundContext::events() {
     RoundContext* c = Current();
@@ -66,15 +66,11 @@ void RoundContext::Join(Money& m) {
 void RoundContext::Join(WaveSpawner& w) {
     Enter(&RoundContext::controller_, w);
 }
-void RoundContext::Join(ObjectPooler& o) {
-    Enter(&RoundContext::pool_, o);
-}
 
 void RoundContext::OnSceneUnloaded() {
     player_ = {};
     money_ = {};
     controller_ = {};
-    pool_ = {};
     events_ = {};
 }
 

@@ -14,7 +14,8 @@ class WaveSpawner;
 /// controller and the pool, and the round's events. One per engine, forgotten when a scene is
 /// unloaded, so nothing of a round leaks into the next.
 ///
-/// The pieces join it from their own Awake. A piece asked for before it has joined (a pooled
+/// The player, the counter and the controller join it from their own Awake; the pool is the
+/// pooler's own `ObjectPooler::SharedInstance`. A piece asked for before it has joined (a pooled
 /// chicken created earlier in the scene file than the player) is looked up once by type over the
 /// whole scene; a miss is remembered until a piece of that kind joins or the scene changes, so
 /// asking is cheap in every frame. Reads nullptr when the scene has none.
@@ -35,7 +36,6 @@ class RoundContext : public EngineSystem {
     static void Join(Player& p);
     static void Join(Money& m);
     static void Join(WaveSpawner& w);
-    static void Join(ObjectPooler& o);
 
     bool RunsIn(SystemPhase) const override { return false; }
     void Run(SystemPhase, float) override {}
@@ -58,7 +58,6 @@ class RoundContext : public EngineSystem {
     Slot<Player> player_;
     Slot<Money> money_;
     Slot<WaveSpawner> controller_;
-    Slot<ObjectPooler> pool_;
     RoundEvents events_;
 };
 

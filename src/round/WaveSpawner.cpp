@@ -647,7 +647,7 @@ void WaveSpawner::InstantiatePooledEnemy1() {
     e1SpawnNum = index;
     spawn = (*list)[static_cast<std::size_t>(index)];
     spawnSave = spawn;
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy) : nullptr;
     if (!enemy || !spawn) return;
     enemy->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
@@ -672,7 +672,7 @@ void WaveSpawner::InstantiatePooledEnemy2(int group) {
     if (E2Cancel) return;
     const auto& points = group == 1 ? jumpPointsG1 : group == 2 ? jumpPointsG2 : jumpPointsG3;
     if (points.empty() || !points[0]) return;
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy2) : nullptr;
     if (!enemy) return;
     enemy->transform().SetPositionAndRotation(points[0]->transform().position(),
@@ -766,7 +766,7 @@ void WaveSpawner::InstantiatePooledEnemy4() {
     if (E4Cancel || letE4Spawn || chungSpawnPoints.empty()) return;
     GameObject* point =
         chungSpawnPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(chungSpawnPoints.size())))];
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy4) : nullptr;
     if (!enemy || !point) return;
     enemy->transform().SetPositionAndRotation(point->transform().position(), point->transform().rotation());

@@ -242,7 +242,7 @@ void Gun::Shoot() {
 }
 
 void Gun::PlaceImpact(const RaycastHit& hit) {
-    ObjectPooler* pool = ObjectPooler::SharedInstance.get();
+    ObjectPooler* pool = RoundContext::pool();
     if (!pool) return;
     GameObject* impact = pool->GetPooledBullets();
     if (!impact) return;

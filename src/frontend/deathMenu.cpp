@@ -14,6 +14,7 @@ namespace pb {
 
 void deathMenu::Fields(Reflect<deathMenu>& r) {
     r.Field("targets", &deathMenu::targets)
+        .Field("win", &deathMenu::win)
         .Field("isBossMode", &deathMenu::isBossMode)
         .Field("canOpenShare", &deathMenu::canOpenShare)
         .Field("coinsText", &deathMenu::coinsText)

@@ -27,6 +27,7 @@ class deathMenu : public RoundEndScreen {
   public:
     /// Displayed waves per `lvlnum` (0..9); every entry at least 1.
     std::vector<int> targets;
+    bool win = false;
     bool isBossMode = false;
     bool canOpenShare = false;
     Ref<Text> coinsText;  ///< the panel's coin line
@@ -42,6 +43,10 @@ class deathMenu : public RoundEndScreen {
     void SetBossMode() override { isBossMode = true; }
     /// `canOpenShare`.
     void AllowShare() override { canOpenShare = true; }
+    /// `win`.
+    void SetWin() override { win = true; }
+    /// The bomb buttons arrive with the bombs.
+    void HideBombButtons() override {}
 
     /// Activation: the coin line and the end of spawning.
     void OnEnable() override;

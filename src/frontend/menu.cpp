@@ -17,7 +17,13 @@ void menu::Fields(Reflect<menu>& r) {
         .Field("gun", &menu::gun)
         .Field("mon", &menu::mon)
         .Field("lufObj", &menu::lufObj)
-        .Method("CheckAndChangeMode", &menu::CheckAndChangeMode);
+        .Field("thisIsLvlNumber", &menu::thisIsLvlNumber)
+        .Field("EMLeaderboardName", &menu::EMLeaderboardName)
+        .Field("RightLvlArrowDummyIndicator", &menu::RightLvlArrowDummyIndicator)
+        .Field("SelectLvlDummyIndicator", &menu::SelectLvlDummyIndicator)
+        .Field("caliBtnObj", &menu::caliBtnObj)
+        .Method("CheckAndChangeMode", &menu::CheckAndChangeMode)
+        .Method("DummyRightArrow", &menu::DummyRightArrow);
 }
 
 bool menu::RaiseUpgradeMinimums(Entries& e) {
@@ -45,6 +51,20 @@ void menu::Start() {
     if (pl) pl->SetWeapon();
 }
 
+void menu::DummyRightArrow() {
+    Entries e = sm::Load();
+    if (e.BossSeen == 2) {
+        if (RightLvlArrowDummyIndicator) RightLvlArrowDummyIndicator->SetActive(false);
+        if (e.dummyLvlSelect == 0) {
+            if (SelectLvlDummyIndicator) SelectLvlDummyIndicator->SetActive(true);
+            e.dummyLvlSelect = 1;
+            sm::Save(e);
+        }
+    } else if (e.BossSeen == 1) {
+        if (RightLvlArrowDummyIndicator) RightLvlArrowDummyIndicator->SetActive(true);
+    }
+}
+
 void menu::LinkScene() {
     if (!ws) ws = RoundContext::controller();
     if (!pl) pl = RoundContext::player();
@@ -65,8 +85,7 @@ void menu::CheckAndChangeMode() {
         Log::Info("start menu: weapon " + std::to_string(e.WeaponActive) +
                   " is not built yet; the machine gun is equipped");
     if (pl) pl->gunType = 0;
-    if (ObjectPooler* pool = RoundContext::pool())
-        pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
+    if (ObjectPooler* pool = RoundContext::pool()) pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
     // The round controller starts its cycle; with the fire tutorial the gun listens for its hold.
     if (RoundEvents* events = RoundContext::events())
         events->playStarted.Raise(e.HighFireRateTut == 0 && e.infinitMode == 0);

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -30,6 +32,20 @@ class menu : public Behaviour {
     Ref<Gun> gun;            ///< the machine gun
     Ref<Money> mon;          ///< coin counter
     Ref<GameObject> lufObj;  ///< the look target of the first round (shown while `lookFailsafe` is 0)
+
+    // --- What the level-select map reads and sets -----------------------------------------------
+    /// The scene's level number for the leaderboard's name (the map sets it before the scene start).
+    int thisIsLvlNumber = 0;
+    /// "Lvl " + thisIsLvlNumber + " High Score" (set at the scene start).
+    std::string EMLeaderboardName;
+    Ref<GameObject> RightLvlArrowDummyIndicator;  ///< the hint arrow towards the map's next level
+    Ref<GameObject> SelectLvlDummyIndicator;      ///< the hint on the map's select button
+    Ref<GameObject> caliBtnObj;                   ///< the calibrate button of the menu
+
+    /// The boss hints: with `BossSeen` 2 the right-arrow hint hides and, the first time
+    /// (`dummyLvlSelect` 0 → 1, saved), the select-level hint shows; with `BossSeen` 1 the
+    /// right-arrow hint shows.
+    void DummyRightArrow();
 
     /// Raises the record's fire rate and cool-down to their minimums before the gun reads them.
     void Awake() override;

@@ -15,6 +15,12 @@ class RoundEndScreen : public Behaviour {
     virtual void SetBossMode() = 0;
     /// The screen may offer sharing the round's clip.
     virtual void AllowShare() = 0;
+    /// The round was won: the win sequence sets it right after it has shown the screen, so the
+    /// screen's activation steps still see a round without a result and its timed result sequence
+    /// sees the win.
+    virtual void SetWin() = 0;
+    /// The win sequence hides the screen's chicken-bomb and freeze-bomb buttons before it opens.
+    virtual void HideBombButtons() = 0;
 };
 
 }  // namespace pb

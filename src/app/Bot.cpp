@@ -103,9 +103,10 @@ std::vector<GameObject*> Bot::LivingChickens() {
     return out;
 }
 
-Bot& Bot::Attach(Engine& engine, bool beginsInputFrames) {
+Bot& Bot::Attach(Engine& engine, bool beginsInputFrames, int levels) {
     Bot& bot = engine.System<Bot>();
     bot.beginsInputFrames = beginsInputFrames;
+    bot.levels = levels < 1 ? 1 : levels;
     Log::Info("bot: playing");
     return bot;
 }
@@ -183,7 +184,7 @@ void Bot::Run(SystemPhase /*phase*/, float /*dt*/) {
     }
     if (!round->playtime) {
         Idle();
-        PressPlay(now);
+        PressButton("PlayButton", now);
         return;
     }
     Play(now);
@@ -200,20 +201,21 @@ void Bot::FindRound() {
     }
 }
 
-void Bot::PressPlay(float now) {
-    if (now < nextClick_) return;
-    nextClick_ = now + kClickEvery;
-    GameObject* play = GameObject::Find("PlayButton");
+bool Bot::PressButton(const char* name, float now) {
+    GameObject* button = GameObject::Find(name);
     Engine* engine = Engine::Current();
-    RectTransform* rect = play ? play->GetComponent<RectTransform>() : nullptr;
-    if (!rect || !engine) return;
+    RectTransform* rect = button ? button->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !engine || !button->activeInHierarchy()) return false;
+    if (now < nextClick_) return true;
+    nextClick_ = now + kClickEvery;
     UiSystem& ui = engine->System<UiSystem>();
     ui.RefreshLayout();
-    if (!rect->hasLayout()) return;
+    if (!rect->hasLayout()) return true;
     const Vector2 centre = rect->LocalToScreen(rect->rect().center());
     ui.events().QueueDown(kPointer, centre);
     ui.events().QueueUp(kPointer, centre);
-    Log::Info("bot: clicking " + play->Path());
+    Log::Info("bot: clicking " + button->Path());
+    return true;
 }
 
 void Bot::Play(float now) {
@@ -226,8 +228,21 @@ void Bot::Play(float now) {
         Idle();
         return;
     }
+    if (continuing_) {
+        Idle();
+        PressButton("ContinueButton", now);
+        return;
+    }
     if (round_->levelFinish) {
-        Finish("won", now);
+        ++roundsWon_;
+        if (roundsWon_ >= levels) {
+            Finish("won", now);
+        } else {
+            continuing_ = true;
+            Idle();
+            Log::Info("bot: level won at wave " + std::to_string(round_->level) +
+                      "; continuing to the next one");
+        }
         return;
     }
     // Count the chicken last shot at once it stops living.
@@ -430,7 +445,8 @@ void Bot::OnSceneUnloaded() {
     look_.reset();
     lastShot_.reset();
     nextSearch_ = nextClick_ = 0;
-    playing_ = finished_ = wasDead_ = saidWaiting_ = false;
+    // Continuing: the next level's round starts over; the count of won rounds stays.
+    playing_ = finished_ = wasDead_ = saidWaiting_ = continuing_ = false;
     deadFor_ = 0;
     kills_ = 0;
 }

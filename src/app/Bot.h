@@ -25,7 +25,9 @@ class WaveSpawner;
 /// on it. It turns the view by feeding the input layer: the virtual gyroscope in gyroscope aiming, a finger
 /// dragging the touch area in touch aiming; it never sets the camera or calls the gun. It may overheat the
 /// gun and die like a player. The round is over when it is won (`levelFinish`) or when the player has stayed
-/// dead for 3 s of running game (the revive offer pauses the game, so it does not count).
+/// dead for 3 s of running game (the revive offer pauses the game, so it does not count). With `levels` above
+/// 1 a won round is not the end: the bot waits for the end screen's "ContinueButton", clicks it and plays the
+/// level the game loads next, until it has won `levels` rounds (or lost one).
 ///
 /// An engine system (made by Attach, owned by the engine) that runs first in PreUpdate, so the UI handles
 /// its pointer events in the same frame. Log lines start with "bot: ".
@@ -40,9 +42,11 @@ class Bot : public EngineSystem {
     /// screenshot runs), false in the interactive window (its event loop does) and in console runs (the
     /// console does, after each frame it steps).
     bool beginsInputFrames = true;
+    /// Won rounds to play in a row, continuing through the end screen after each but the last.
+    int levels = 1;
 
     /// Makes (or finds) the engine's bot.
-    static Bot& Attach(Engine& engine, bool beginsInputFrames);
+    static Bot& Attach(Engine& engine, bool beginsInputFrames, int levels = 1);
 
     /// PreUpdate only.
     bool RunsIn(SystemPhase phase) const override { return phase == SystemPhase::PreUpdate; }
@@ -61,8 +65,10 @@ class Bot : public EngineSystem {
     GameObject* target() const { return target_.get(); }
     /// Whether the bot holds the Fire key.
     bool firing() const { return fireHeld_; }
-    /// Chickens that stopped living while the bot was shooting at them.
+    /// Chickens that stopped living while the bot was shooting at them (this round).
     int kills() const { return kills_; }
+    /// Rounds won so far (kept across the scene changes of continuing).
+    int roundsWon() const { return roundsWon_; }
 
     /// The nearest living chicken in the view of `camera` that a ray from the camera reaches; nullptr when
     /// there is none.
@@ -78,7 +84,8 @@ class Bot : public EngineSystem {
     enum class Aiming { None, Gyroscope, GyroscopeSensitive, Touch };
 
     void FindRound();
-    void PressPlay(float now);
+    /// Clicks the centre of the active object named `name` once per kClickEvery; false when none is shown.
+    bool PressButton(const char* name, float now);
     void Play(float now);
     void Aim(Camera& camera, Aiming aiming);
     void Drag(Vector2 degrees);
@@ -113,6 +120,8 @@ class Bot : public EngineSystem {
     bool playing_ = false;
     bool finished_ = false;
     bool won_ = false;
+    bool continuing_ = false;  ///< won, waiting for the end screen's continue button
+    int roundsWon_ = 0;
     bool wasDead_ = false;
     bool saidWaiting_ = false;
     bool fireHeld_ = false;

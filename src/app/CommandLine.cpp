@@ -46,6 +46,14 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args) {
             c.help = true;
         } else if (a == "--bot") {
             c.bot = true;
+        } else if (a == "--bot-levels") {
+            c.bot = true;
+            int n = 0;
+            std::string v = value("a number of levels (1-10)");
+            if (!v.empty() && (!Number(v, n) || n < 1 || n > 10) && c.error.empty())
+                c.error = "--bot-levels needs a number of levels from 1 to 10, got " + v;
+            else if (!v.empty())
+                c.botLevels = n;
         } else if (a == "--realtime") {
             c.realtime = true;
         } else if (a == "--fullscreen") {
@@ -107,6 +115,7 @@ std::string CommandLine::Usage() {
            "                      (SDL_VIDEODRIVER=offscreen) and for the layout of --headless runs\n"
            "  --fullscreen        open the window desktop-sized and borderless (F11 toggles it)\n"
            "  --bot               let the bot play (aims and fires like a player)\n"
+           "  --bot-levels N      the bot plays N won levels in a row, pressing continue after each\n"
            "  --validate-assets   check every scene and template file, list each problem, exit\n"
            "  --help              show this text\n";
 }

@@ -14,6 +14,7 @@ struct CommandLine {
     bool validateAssets = false;
     bool help = false;
     bool bot = false;
+    int botLevels = 1;        ///< --bot-levels N: won rounds the bot plays in a row (through continue)
     bool realtime = false;    ///< --realtime: headless frames keep to real time even with --bot or --frames
     bool fullscreen = false;  ///< --fullscreen: open the window desktop-sized and borderless
     std::string script;       ///< --script FILE

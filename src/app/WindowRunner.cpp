@@ -130,7 +130,7 @@ int WindowRunner::Run(const CommandLine& cl) {
     GameSetup::Attach(engine);
     // The interactive loop's event polling starts input frames, and the console starts those of the
     // frames it steps; in a --screenshot run the bot does.
-    if (cl.bot) Bot::Attach(engine, fixedFrames && !automated);
+    if (cl.bot) Bot::Attach(engine, fixedFrames && !automated, cl.botLevels);
     RenderSystem& renderer = engine.System<RenderSystem>();
     if (!renderer.ready()) {
         std::cerr << "plumeblast: the renderer cannot start: " << renderer.error() << '\n';

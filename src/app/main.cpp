@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     pb::GameSetup::Attach(engine);
     pb::UiCamera::Connect(engine);
     // The console begins the input frames of the frames it steps; otherwise the bot does.
-    const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, !automated) : nullptr;
+    const pb::Bot* bot = cl.bot ? &pb::Bot::Attach(engine, !automated, cl.botLevels) : nullptr;
 
     if (automated) return pb::WindowRunner::RunConsole(engine, cl, {}, nullptr);
 

@@ -50,5 +50,31 @@ TEST(CommandLineTest, WindowSizesAndTheirUsageErrors) {
         EXPECT_NE(CommandLine::Usage().find(option), std::string::npos) << option;
 }
 
+TEST(CommandLineTest, BotLevels) {
+    const struct {
+        std::vector<std::string> args;
+        int levels;
+        const char* errorPart;
+    } cases[] = {
+        {{"--bot"}, 1, nullptr},
+        {{"--bot-levels", "2"}, 2, nullptr},
+        {{"--bot-levels", "10"}, 10, nullptr},
+        {{"--bot-levels", "0"}, 1, "from 1 to 10, got 0"},
+        {{"--bot-levels", "11"}, 1, "from 1 to 10, got 11"},
+        {{"--bot-levels", "two"}, 1, "got two"},
+        {{"--bot-levels"}, 1, "--bot-levels needs a number"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = CommandLine::Parse(c.args);
+        EXPECT_TRUE(cl.bot) << c.args[0];
+        EXPECT_EQ(cl.botLevels, c.levels) << c.args.back();
+        if (c.errorPart)
+            EXPECT_NE(cl.error.find(c.errorPart), std::string::npos) << cl.error;
+        else
+            EXPECT_EQ(cl.error, "");
+    }
+    EXPECT_NE(CommandLine::Usage().find("--bot-levels N"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pb

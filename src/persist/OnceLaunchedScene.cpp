@@ -24,24 +24,29 @@ void OnceLaunchedScene::Awake() {
     PlayerPrefs::SetInt("trans", 1);
 }
 
+namespace {
+
+/// Progress that had reached the boss level lands before it, with the boss made reachable again.
+void BackToTheBossHint(Entries& e) {
+    e.stopLevels = 0;
+    e.targetLvl = 4;
+    e.BossSeen = 1;
+}
+
+}  // namespace
+
 void OnceLaunchedScene::MigrateRecord() {
     Entries e = sm::Load();
     switch (e.reverseStopLevelUpdate) {
         case 0:
             if (e.stopLevels == 1) {
                 Log::Info("its in the thing");
-                e.stopLevels = 0;
-                e.targetLvl = 4;
-                e.BossSeen = 1;
+                BackToTheBossHint(e);
             }
             e.reverseStopLevelUpdate = 5;
             break;
         case 1:
-            if (e.targetLvl == 3) {
-                e.stopLevels = 0;
-                e.targetLvl = 4;
-                e.BossSeen = 1;
-            }
+            if (e.targetLvl == 3) BackToTheBossHint(e);
             e.reverseStopLevelUpdate = 2;
             break;
         case 2:

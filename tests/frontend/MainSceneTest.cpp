@@ -26,9 +26,12 @@ struct Dispatcher {
     }
 };
 
-/// What an earlier level left in the record.
-Entries LeftOver() {
+/// A record with what an earlier level left in it, the map's choice and the progress.
+Entries LeftOver(int recent, int select, int target) {
     Entries e;
+    e.RecentlySelectLevel = recent;
+    e.SelectLevel = select;
+    e.targetLvl = target;
     e.Scene2Active = e.Scene5Active = e.Scene9Active = 1;
     e.SceneUfoActive = e.BossMode = 1;
     e.infinitMode = 1;
@@ -72,10 +75,7 @@ TEST(MainSceneTest, LoadsTheDueLevelWithOnlyItsFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Entries before = LeftOver();
-        before.RecentlySelectLevel = c.recent;
-        before.SelectLevel = c.select;
-        before.targetLvl = c.target;
+        Entries before = LeftOver(c.recent, c.select, c.target);
         before.BossSeen = c.bossSeen;
         before.stopLevels = c.stopLevels;
         Dispatcher d(before);
@@ -97,10 +97,8 @@ TEST(MainSceneTest, LoadsTheDueLevelWithOnlyItsFlags) {
 }
 
 TEST(MainSceneTest, BigChickenFlagIsKeptByTheDispatch) {
-    Entries before = LeftOver();
+    Entries before = LeftOver(1, 1, 0);
     before.SceneChungActive = 1;  // from level scene 9, before level 1 is chosen again
-    before.RecentlySelectLevel = 1;
-    before.SelectLevel = 1;
     Dispatcher d(before);
     EXPECT_EQ(sm::Load().SceneChungActive, 1);
 }
@@ -117,11 +115,7 @@ TEST(MainSceneTest, ARecordNamingNoLevelShowsANoticeWithAWayOn) {
                           {"target -1", 0, 3, -1, "level 0, which does not exist"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Entries before = LeftOver();
-        before.RecentlySelectLevel = c.recent;
-        before.SelectLevel = c.select;
-        before.targetLvl = c.target;
-        Dispatcher d(before);
+        Dispatcher d(LeftOver(c.recent, c.select, c.target));
         EXPECT_TRUE(d.requested.empty());
         Entries e = sm::Load();
         EXPECT_EQ(e.Scene2Active + e.Scene5Active + e.Scene9Active + e.SceneUfoActive + e.BossMode, 0)

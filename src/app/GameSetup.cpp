@@ -4,6 +4,7 @@
 #include "frontend/FrontendComponents.h"
 #include "frontend/LevelLaunch.h"
 #include "persist/Entries.h"
+#include "persist/PersistComponents.h"
 #include "persist/sm.h"
 #include "platform/PlatformComponents.h"
 #include "platform/automation/AutomationConsole.h"
@@ -21,6 +22,7 @@ namespace pb {
 void GameSetup::RegisterAll() {
     static const bool once = [] {
         RegisterPlatformComponents();
+        RegisterPersistComponents();
         RegisterRoundComponents();
         RegisterEnemyComponents();
         RegisterWeaponComponents();

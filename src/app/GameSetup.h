@@ -17,8 +17,9 @@ class GameSetup {
     /// Adds the game's console commands (the save record, the UI's click/press/release) and makes
     /// `load` of a level scene prepare the save record as StartScene does (LevelLaunch::Prepare).
     static void AddConsoleCommands(AutomationConsole& console);
-    /// The scene the program starts with: `requested` (--scene), else the build's start scene. A
-    /// level scene first gets its level written into the save record, as the scene flow does.
+    /// The scene the program starts with: `requested` (--scene), else the build's start scene (the
+    /// launch scene, which picks the level). A level scene first gets its level written into the
+    /// save record, as the scene flow does.
     static std::string StartScene(const std::string& requested);
 };
 

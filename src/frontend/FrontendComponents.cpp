@@ -1,5 +1,6 @@
 #include "frontend/FrontendComponents.h"
 
+#include "frontend/MainScene.h"
 #include "frontend/PauseScript.h"
 #include "frontend/deathMenu.h"
 #include "frontend/menu.h"
@@ -11,6 +12,7 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Add<deathMenu>("deathMenu");
     ComponentRegistry::Add<menu>("menu");
     ComponentRegistry::Add<PauseScript>("PauseScript");
+    ComponentRegistry::Add<MainScene>("MainScene");
 }
 
 }  // namespace pb

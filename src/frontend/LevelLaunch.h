@@ -3,10 +3,10 @@
 
 namespace pb {
 
-/// What the scene flow does just before a level scene loads: the save record learns which level is
-/// played (`SelectLevel`, `lvlnum` and the level's scene flags), because the level scene reads them
-/// when it is set up. Until the dispatcher scene and the level-select map exist, the program calls
-/// this when it starts with a level scene (`./play`, `--scene SampleScene3`).
+/// A level scene opened by name rather than through the dispatcher: the save record learns which
+/// level is played (`SelectLevel`, `lvlnum` and the level's scene flags, from LevelRoute), because
+/// the level scene reads them when it is set up. The program calls this when it starts with a level
+/// scene (`--scene SampleScene3`) and for the console's `load`; the intro calls it before level 1.
 class LevelLaunch {
   public:
     /// The map level (`SelectLevel` 1..10) whose scene is `sceneName`; 0 for any other scene.

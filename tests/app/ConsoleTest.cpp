@@ -388,6 +388,23 @@ TEST(ConsoleProgramTest, ScriptAnswersOneJsonLinePerCommand) {
     EXPECT_EQ(code, 1) << "a script with a failed command exits non-zero";
 }
 
+TEST(ConsoleProgramTest, ThePlainStartGoesThroughTheLaunchSceneIntoALevel) {
+    test::TestWorld world;
+    const std::string data = " --data-dir " + world.dataDir().string();
+    auto [none, plainCode] = RunProgram("--headless --frames 5" + data);
+    EXPECT_EQ(plainCode, 0);
+    const Entries e = sm::Load();
+    EXPECT_EQ(e.launched, 1) << "the launch scene ran";
+    EXPECT_EQ(e.Scene1Active, 1) << "and opened level 1 (the intro is not in this build)";
+
+    auto script = world.dataDir() / "script.txt";
+    std::ofstream(script) << "load LaunchScene\nframes 2\nstatus\n";
+    auto [lines, code] = RunProgram("--headless" + data + " --script " + script.string());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(json::parse(lines[2])["scene"], "SampleScene");
+    EXPECT_EQ(code, 0);
+}
+
 TEST(ConsoleProgramTest, ValidateAssetsPassesOnTheShippedAssets) {
     auto [lines, code] = RunProgram("--validate-assets");
     std::string all;

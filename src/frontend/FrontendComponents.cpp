@@ -1,6 +1,7 @@
 #include "frontend/FrontendComponents.h"
 
 #include "frontend/PauseScript.h"
+#include "frontend/VideoPlayerScript.h"
 #include "frontend/deathMenu.h"
 #include "frontend/menu.h"
 #include "platform/core/ComponentRegistry.h"
@@ -11,6 +12,7 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Add<deathMenu>("deathMenu");
     ComponentRegistry::Add<menu>("menu");
     ComponentRegistry::Add<PauseScript>("PauseScript");
+    ComponentRegistry::Add<VideoPlayerScript>("VideoPlayerScript");
 }
 
 }  // namespace pb

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/video/VideoPlayer.h"
 
@@ -23,7 +24,9 @@ void VideoPlayerScript::Update() {
     bool tapped = false;
     for (int i = 0; i < Input::touchCount() && !tapped; ++i)
         tapped = Input::GetTouch(i).phase == TouchPhase::Began;
-    if (tapped || Input::anyKeyDown()) Skip();
+    // The full-screen key belongs to the window, not to the film.
+    const bool key = Input::anyKeyDown() && !Bindings::Pressed("Fullscreen");
+    if (tapped || key) Skip();
 }
 
 void VideoPlayerScript::Skip() {

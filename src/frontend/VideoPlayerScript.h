@@ -12,9 +12,9 @@ class VideoPlayer;
 
 /// The intro scene's director: it waits 1 s of real time, then looks once a frame whether the film
 /// still plays. When the film has stopped, or the player skips it (the Skip button, any key or mouse
-/// button, a tap anywhere), it logs "Movie Ended!", clears `lvlEnvironment` in the save record,
-/// prepares the record for the first level and loads it. The hand-over happens once, however many of
-/// these come in the same frame.
+/// button but the full-screen key, a tap anywhere), it logs "Movie Ended!", clears `lvlEnvironment` in the
+/// save record, prepares the record for the first level and loads it. The hand-over happens once, however
+/// many of these come in the same frame.
 class VideoPlayerScript : public Behaviour {
   public:
     /// The scene the intro hands over to: map level 1.
@@ -32,7 +32,7 @@ class VideoPlayerScript : public Behaviour {
 
     /// Starts watching the film.
     void Start() override;
-    /// A key, mouse button or new touch skips the film.
+    /// A key (not the full-screen key), mouse button or new touch skips the film.
     void Update() override;
 
     /// Reflected field `video` and method `Skip`.

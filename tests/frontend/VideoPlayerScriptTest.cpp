@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
 #include "platform/video/VideoPlayer.h"
@@ -133,6 +134,16 @@ TEST_F(VideoPlayerScriptTest, SkipEndsTheFilmTheSameWay) {
         world.engine().Destroy(player->gameObject());
         Frame();
     }
+}
+
+TEST_F(VideoPlayerScriptTest, TheFullScreenKeyDoesNotSkip) {
+    Bindings::Load();
+    MakeFilm(3);
+    Frame([] { InputInjection::Key(Input::KeyFromName("F11"), true); });
+    RunUntil(2.5);
+    EXPECT_TRUE(loads.empty());
+    RunUntil(3.1);
+    ExpectHandedOverOnce();
 }
 
 TEST_F(VideoPlayerScriptTest, FilmEndAndSkipInOneFrameLoadOnce) {

@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
@@ -38,7 +39,10 @@ class VideoPlayerScriptTest : public ::testing::Test {
         e.MoneyBank = 500;
         sm::Save(e);
     }
-    ~VideoPlayerScriptTest() override { Input::ResetForTests(); }
+    ~VideoPlayerScriptTest() override {
+        Input::ResetForTests();
+        Time::SetTimeScale(1);
+    }
 
     /// A film of `length` seconds on a screen object, with the script beside its player.
     void MakeFilm(float length) {
@@ -85,6 +89,7 @@ class VideoPlayerScriptTest : public ::testing::Test {
 };
 
 TEST_F(VideoPlayerScriptTest, HandsOverWhenTheFilmEndsButNeverBeforeOneSecond) {
+    Time::SetTimeScale(0);  // the wait and the film run in real time
     for (const float length : {0.4f, 3.0f}) {
         SCOPED_TRACE(length);
         loads.clear();

@@ -2,6 +2,7 @@
 
 #include "frontend/MainScene.h"
 #include "frontend/PauseScript.h"
+#include "frontend/VideoPlayerScript.h"
 #include "frontend/deathMenu.h"
 #include "frontend/menu.h"
 #include "platform/core/ComponentRegistry.h"
@@ -13,6 +14,7 @@ void RegisterFrontendComponents() {
     ComponentRegistry::Add<menu>("menu");
     ComponentRegistry::Add<PauseScript>("PauseScript");
     ComponentRegistry::Add<MainScene>("MainScene");
+    ComponentRegistry::Add<VideoPlayerScript>("VideoPlayerScript");
 }
 
 }  // namespace pb

@@ -395,13 +395,17 @@ TEST(ConsoleProgramTest, ThePlainStartGoesThroughTheLaunchSceneIntoALevel) {
     EXPECT_EQ(plainCode, 0);
     const Entries e = sm::Load();
     EXPECT_EQ(e.launched, 1) << "the launch scene ran";
-    EXPECT_EQ(e.Scene1Active, 1) << "and opened level 1 (the intro is not in this build)";
 
+    // The first launch plays the intro; skipping it opens level 1.
     auto script = world.dataDir() / "script.txt";
-    std::ofstream(script) << "load LaunchScene\nframes 2\nstatus\n";
+    std::ofstream(script)
+        << "load LaunchScene\nframes 2\nstatus\nwait 1.5\nclick /IntroCanvas/Safe/SkipButton\n"
+           "frames 2\nstatus\n";
     auto [lines, code] = RunProgram("--headless" + data + " --script " + script.string());
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(json::parse(lines[2])["scene"], "SampleScene");
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(json::parse(lines[2])["scene"], "IntroScene");
+    EXPECT_EQ(json::parse(lines[6])["scene"], "SampleScene");
+    EXPECT_EQ(sm::Load().Scene1Active, 1);
     EXPECT_EQ(code, 0);
 }
 

@@ -81,9 +81,11 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("mapLevelText", &WaveSpawner::mapLevelText)
         .Needed()
         .Field("keyText", &WaveSpawner::keyText)
+        .Needed()
         .Field("bannerText", &WaveSpawner::bannerText)
         .Needed()
         .Field("keyParentObj", &WaveSpawner::keyParentObj)
+        .Needed()
         .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
         .Field("keyTracker", &WaveSpawner::keyTracker)
         .Field("keyAllowed", &WaveSpawner::keyAllowed)
@@ -96,20 +98,30 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
         .Field("ring", &WaveSpawner::ring)
         .Field("confetti", &WaveSpawner::confetti)
+        .Needed()
         .Field("crosshair", &WaveSpawner::crosshair)
+        .Needed()
         .Field("crosshairHit", &WaveSpawner::crosshairHit)
         .Field("pauseButton", &WaveSpawner::pauseButton)
         .Field("deathMenu", &WaveSpawner::deathMenuObj)
+        .Needed()
         .Field("shootButton", &WaveSpawner::shootButton)
+        .Needed()
         .Field("BarrelChicken", &WaveSpawner::BarrelChicken)
         .Field("coinSysObj", &WaveSpawner::coinSysObj)
         .Field("Enemy3", &WaveSpawner::Enemy3)
         .Field("keyAnimator", &WaveSpawner::keyAnimator)
+        .Needed()
+        .Triggers({kKeyPumpTrigger})
         .Field("lvlAnimator", &WaveSpawner::lvlAnimator)
         .Needed()
         .Triggers({kWavePumpTrigger})
         .Field("LevelTextParent", &WaveSpawner::LevelTextParent)
+        .Needed()
+        .Triggers({kLevelTextParentTrigger})
         .Field("LevelText", &WaveSpawner::LevelText)
+        .Needed()
+        .Triggers({kLevelTextTrigger})
         .Field("bigChik", &WaveSpawner::bigChik)
         .Field("bigChikChild", &WaveSpawner::bigChikChild)
         .Field("source1", &WaveSpawner::source1)
@@ -118,10 +130,13 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("sourceMusic", &WaveSpawner::sourceMusic)
         .Field("sourceBig", &WaveSpawner::sourceBig)
         .Field("applause", &WaveSpawner::applause)
+        .Needed()
         .Field("horn", &WaveSpawner::horn)
+        .Needed()
         .Field("cluckReverb", &WaveSpawner::cluckReverb)
         .Needed()
         .Field("keyGotSound", &WaveSpawner::keyGotSound)
+        .Needed()
         .Field("applause_LesShout", &WaveSpawner::applause_LesShout)
         .Field("footstepRumble", &WaveSpawner::footstepRumble)
         .Field("dm", &WaveSpawner::dm)
@@ -924,7 +939,10 @@ void WaveSpawner::UnpauseResetPump() {
 }
 
 void WaveSpawner::keyTrackerRemove() {
-    if (keySoundTracker) keySoundTracker->transform().SetParent(&transform(), true);
+    if (keySoundTracker) {
+        keySoundTracker->transform().SetParent(&transform(), true);
+        if (auto* sound = keySoundTracker->GetComponent<AudioSource>()) sound->Stop();
+    }
     keyTracker = false;
 }
 
@@ -1068,6 +1086,7 @@ void WaveSpawner::MaybeHandKey(GameObject& chicken) {
     if (keySoundTracker) {
         keySoundTracker->transform().SetParent(&chicken.transform(), false);
         keySoundTracker->transform().SetLocalPosition(Vector3::zero);
+        if (auto* sound = keySoundTracker->GetComponent<AudioSource>()) sound->Play();
     }
     keyTracker = true;
     StartKeyWait();

@@ -955,7 +955,7 @@ constexpr float kConfettiAfterHorn = 0.5f;
 constexpr float kConfettiShown = 0.5f;
 constexpr float kBeforeScreen = 1.5f;
 constexpr float kBossExtraBeforeScreen = 1.8f;  // the boss level's wait before the last 1.5 s
-constexpr float kApplausePitch = 1.3f;
+constexpr float kSecondSourcePitch = 1.3f;      // the second source sounds higher from the win on
 constexpr float kKeyWait = 40.0f;
 }  // namespace
 
@@ -1002,7 +1002,7 @@ Sequence WaveSpawner::WavesCompleted() {
 }
 
 void WaveSpawner::WinFanfare() {
-    if (source2) source2->pitch = kApplausePitch;
+    if (source2) source2->pitch = kSecondSourcePitch;
     if (source1) {
         if (horn) source1->PlayOneShot(horn, 1);
         if (applause) source1->PlayOneShot(applause, 1);

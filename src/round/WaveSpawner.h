@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "persist/Entries.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneCheck.h"
 #include "platform/core/Template.h"
-#include "persist/Entries.h"
 #include "platform/ui/Text.h"
 #include "round/RoundEndScreen.h"
 #include "round/Wave.h"
@@ -226,8 +226,9 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     Sequence Shakes(int count);
     Sequence WaveBanner();
     Sequence KeyWait();
-    /// The win sequence's steps between the player's grace second and the screen.
+    /// The win's horn and applause; the end screen's bomb buttons go.
     void WinFanfare();
+    /// The trains of level scene 8 stop for good; the level reward goes into the round.
     void PayLevelReward();
     std::vector<Ref<GameObject>> ChildrenOfTagged(const std::string& tag, bool required);
     /// The map level's row of the level table over the scene's values.

@@ -517,11 +517,8 @@ void Target::ReleaseSaucer() {
 void Target::TurnKeyOn(bool onOff) {
     const Entries record = sm::Load();
     slvl = record.SelectLevel;
-    if (slvl < 1 || slvl > 10) return;
-    const int levels[] = {record.KeyLevel1, record.KeyLevel2, record.KeyLevel3, record.KeyLevel4,
-                          record.KeyLevel5, record.KeyLevel6, record.KeyLevel7, record.KeyLevel8,
-                          record.KeyLevel9, record.KeyLevel10};
-    if (levels[slvl - 1] <= 2) SwitchKey(onOff);
+    const int keys = WaveSpawner::KeysOfLevel(record, slvl);  // -1 off the map
+    if (keys >= 0 && keys <= 2) SwitchKey(onOff);
 }
 
 void Target::SwitchKey(bool onOff) {

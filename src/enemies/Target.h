@@ -12,6 +12,7 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "round/HitReceiver.h"
+#include "round/KeyCarrier.h"
 
 namespace pb {
 
@@ -37,7 +38,7 @@ class TargetIndicator;
 /// It starts and ends each life of the pooled object: activation resets it, deactivation puts the
 /// body back together for the next spawn.
 /// CONTRACT: the public operations below are used by other systems; keep their signatures.
-class Target : public HitReceiver {
+class Target : public HitReceiver, public KeyCarrier {
   public:
     /// Straight-line distance to the player at which the nearing warning fires, metres.
     static constexpr float kWarnRange = 7.2f;
@@ -133,7 +134,7 @@ class Target : public HitReceiver {
     /// The end-of-round wipe: QuickDie(true).
     void speedStopDie();
     /// Shows or hides the key this chicken carries (the round controller's key carrier).
-    void TurnKeyOn(bool onOff);
+    void TurnKeyOn(bool onOff) override;
 
     /// The death's bookkeeping (after the ragdoll falls, or 1 s after the explosion): layers, counters,
     /// coins, the kill sound and the sink-and-remove sequence. Runs once a life.

@@ -6,6 +6,12 @@
 
 namespace pb {
 
+void EndlessWaves::SwitchToEndless(WaveSpawner& ws) const {
+    ws.StartKeyWait();
+    if (ws.keyParentObj) ws.keyParentObj->SetActive(true);
+    ws.RegisterKey(false);
+}
+
 void EndlessWaves::OnFrame(WaveSpawner& ws) const {
     if (ws.oldChickCount == WaveSpawner::chickens) return;
     ++ws.oldChickCount;

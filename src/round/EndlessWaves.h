@@ -5,14 +5,16 @@ namespace pb {
 
 /// Endless mode: records follow each other without waiting for a clear arena, the waves never
 /// run out, the HUD counts the kills, and jumping chickens are drawn less often. No saucers, no
-/// peek, no barrel chicken, no banner. This is what the controller does with `infinitMode` set
-/// outside the boss level; endless mode's own set-up and its key carrier wait for endless mode
-/// and for keys.
+/// peek, no barrel chicken, no banner; now and then a running chicken carries one of the level's
+/// keys. This is what the controller does with `infinitMode` set outside the boss level; of
+/// endless mode's own set-up only the keys' part is built (docs/pending.md).
 class EndlessWaves : public WaveMode {
   public:
     const char* Name() const override { return "endless"; }
-    /// Nothing yet (see above).
-    void SwitchToEndless(WaveSpawner&) const override {}
+    /// Shows the key display with the level's count and starts the 40 s wait before the first
+    /// key carrier.
+    void SwitchToEndless(WaveSpawner& ws) const override;
+    bool HidesKeys() const override { return true; }
     void OnFrame(WaveSpawner& ws) const override;
     bool WaitsForClearArena() const override { return false; }
     int JumperDrawMax() const override { return 279; }

@@ -37,8 +37,8 @@ inline constexpr char kHideExploChick[] = "HideExploChick";    ///< where an exp
 inline constexpr char kSantaHat[] = "SantaHat";
 inline constexpr char kPumpkinHat[] = "PumpkinHat";
 inline constexpr char kMagicHat[] = "MagicHat";
-inline constexpr char kIndicatorIcon[] = "arrow";  ///< an off-screen indicator's icon
-inline constexpr char kBigChick[] = "BigChick";          ///< the giant chick behind the arena (its animator)
+inline constexpr char kIndicatorIcon[] = "arrow";         ///< an off-screen indicator's icon
+inline constexpr char kBigChick[] = "BigChick";           ///< the giant chick behind the arena (its animator)
 inline constexpr char kBigChickChild[] = "bigChikChild";  ///< the giant chick's body
 // Spawn points and point groups the round controller finds at set-up.
 inline constexpr char kSpawnPoints[] = "spawnPoints";
@@ -52,6 +52,9 @@ inline constexpr char kRightSide[] = "RSide";
 inline constexpr char kLeftSide[] = "LSide";
 inline constexpr char kUfoPoints[] = "ufoPoints";
 inline constexpr char kChungPoints[] = "chungPoints";
+// Level completion and keys.
+inline constexpr char kKeyTarget[] = "PTarget";          ///< where a won key flies (by the key display)
+inline constexpr char kTrainControl[] = "trainControl";  ///< the trains' controller (level scene 8)
 }  // namespace tag
 
 /// The pool's keys: the tag of a pooled copy is its key.
@@ -77,6 +80,8 @@ inline constexpr char kSaucer[] = "Enemy3Controller";    ///< the flying saucer
 inline constexpr char kSaucerFollowing[] = "following";
 inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone
 inline constexpr char kLiftSendChickOut[] = "SendChickOut";
+inline constexpr char kTrains[] = "trainController";  ///< the trains of level scene 8
+inline constexpr char kTrainsPermanentOff[] = "permanentOff";
 }  // namespace partner
 
 }  // namespace pb::names

@@ -31,7 +31,8 @@ void NormalWaves::OnDisplayedWaveEnd(WaveSpawner& ws) const {
         NextWaveNumber(ws);
         MaybeSendBarrelChicken(ws);
     } else {
-        ws.levelFinish = true;  // the win sequence arrives with level completion
+        ws.levelFinish = true;
+        ws.runWavesComplete();
     }
     RampUp(ws);
     ws.StartWaveBanner();

@@ -3,11 +3,15 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SharedStatics.h"
+#include "round/Confetti.h"
 #include "round/JumpZone.h"
 #include "round/LevelTable.h"
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
+#include "round/ScriptPART.h"
+#include "round/SpinKey.h"
+#include "round/Star.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -19,6 +23,10 @@ void RegisterRoundComponents() {
     ComponentRegistry::Add<ObjectPooler>("ObjectPooler");
     ComponentRegistry::Add<WaveSpawner>("WaveSpawner");
     ComponentRegistry::Add<JumpZone>("JumpZone");
+    ComponentRegistry::Add<SpinKey>("SpinKey");
+    ComponentRegistry::Add<Star>("Star");
+    ComponentRegistry::Add<ScriptPART>("ScriptPART");
+    ComponentRegistry::Add<Confetti>("Confetti");
     SceneLoader::AddAssetChecker(&LevelTable::Validate);
     RegisterMoneyComponents();
     RegisterPlayerComponents();

@@ -38,6 +38,8 @@ class WaveMode {
     virtual bool SpawnsSaucers(const WaveSpawner& ws) const = 0;
     /// A saucer slot's cool-down after its saucer went, drawn in whole seconds.
     virtual int SaucerCooldownSeconds() const;
+    /// Whether running chickens may carry the level's keys.
+    virtual bool HidesKeys() const { return false; }
     /// Whether the giant chicken behind the arena may peek.
     virtual bool BigChickPeeks() const { return false; }
     /// The last record of a displayed wave is done: the next wave number, the ramp and the

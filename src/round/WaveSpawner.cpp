@@ -6,17 +6,20 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "round/BossWaves.h"
 #include "round/EndlessWaves.h"
 #include "round/GameNames.h"
+#include "round/KeyCarrier.h"
 #include "round/LevelTable.h"
 #include "round/Money.h"
 #include "round/NormalWaves.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/Weapon.h"
 
 namespace pb {
 
@@ -78,11 +81,16 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("mapLevelText", &WaveSpawner::mapLevelText)
         .Needed()
         .Field("keyText", &WaveSpawner::keyText)
+        .Needed()
         .Field("bannerText", &WaveSpawner::bannerText)
         .Needed()
         .Field("keyParentObj", &WaveSpawner::keyParentObj)
+        .Needed()
         .Field("keySoundTracker", &WaveSpawner::keySoundTracker)
         .Field("keyTracker", &WaveSpawner::keyTracker)
+        .Field("keyAllowed", &WaveSpawner::keyAllowed)
+        .Field("keyRand", &WaveSpawner::keyRand)
+        .Field("doKeyOn", &WaveSpawner::doKeyOn)
         .Field("blackkImgTut", &WaveSpawner::blackkImgTut)
         .Field("lvlObj", &WaveSpawner::lvlObj)
         .Field("levelTextObj", &WaveSpawner::levelTextObj)
@@ -90,20 +98,30 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
         .Field("ring", &WaveSpawner::ring)
         .Field("confetti", &WaveSpawner::confetti)
+        .Needed()
         .Field("crosshair", &WaveSpawner::crosshair)
+        .Needed()
         .Field("crosshairHit", &WaveSpawner::crosshairHit)
         .Field("pauseButton", &WaveSpawner::pauseButton)
         .Field("deathMenu", &WaveSpawner::deathMenuObj)
+        .Needed()
         .Field("shootButton", &WaveSpawner::shootButton)
+        .Needed()
         .Field("BarrelChicken", &WaveSpawner::BarrelChicken)
         .Field("coinSysObj", &WaveSpawner::coinSysObj)
         .Field("Enemy3", &WaveSpawner::Enemy3)
         .Field("keyAnimator", &WaveSpawner::keyAnimator)
+        .Needed()
+        .Triggers({kKeyPumpTrigger})
         .Field("lvlAnimator", &WaveSpawner::lvlAnimator)
         .Needed()
         .Triggers({kWavePumpTrigger})
         .Field("LevelTextParent", &WaveSpawner::LevelTextParent)
+        .Needed()
+        .Triggers({kLevelTextParentTrigger})
         .Field("LevelText", &WaveSpawner::LevelText)
+        .Needed()
+        .Triggers({kLevelTextTrigger})
         .Field("bigChik", &WaveSpawner::bigChik)
         .Field("bigChikChild", &WaveSpawner::bigChikChild)
         .Field("source1", &WaveSpawner::source1)
@@ -112,10 +130,13 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("sourceMusic", &WaveSpawner::sourceMusic)
         .Field("sourceBig", &WaveSpawner::sourceBig)
         .Field("applause", &WaveSpawner::applause)
+        .Needed()
         .Field("horn", &WaveSpawner::horn)
+        .Needed()
         .Field("cluckReverb", &WaveSpawner::cluckReverb)
         .Needed()
         .Field("keyGotSound", &WaveSpawner::keyGotSound)
+        .Needed()
         .Field("applause_LesShout", &WaveSpawner::applause_LesShout)
         .Field("footstepRumble", &WaveSpawner::footstepRumble)
         .Field("dm", &WaveSpawner::dm)
@@ -165,7 +186,10 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Method("CheckLvlTextType", &WaveSpawner::CheckLvlTextType)
         .Method("ChangeThingsToInfinitMode", &WaveSpawner::ChangeThingsToInfinitMode)
         .Method("WaveCompleted", &WaveSpawner::WaveCompleted)
-        .Method("keyTrackerRemove", &WaveSpawner::keyTrackerRemove);
+        .Method("keyTrackerRemove", &WaveSpawner::keyTrackerRemove)
+        .Method("runWavesComplete", &WaveSpawner::runWavesComplete)
+        .Method("RegisterKey", &WaveSpawner::RegisterKey)
+        .Method("CalculateKeyLevelAvailable", &WaveSpawner::CalculateKeyLevelAvailable);
 }
 
 int WaveSpawner::ShownLevelNumber(int select) {
@@ -294,6 +318,7 @@ const WaveMode& WaveSpawner::Mode() const {
 }
 
 void WaveSpawner::ChangeThingsToInfinitMode() {
+    if (!bossMode) infinitMode = true;  // the boss level's form sets its own
     Mode().SwitchToEndless(*this);
 }
 
@@ -511,7 +536,7 @@ void WaveSpawner::Update() {
     }
     if (waveCountdown > 0) {
         waveCountdown -= dt;
-    } else if (state != SpawnState::SPAWNING) {
+    } else if (state != SpawnState::SPAWNING && !levelFinish) {  // the level is won: no more waves
         if (nextWave < 0 || nextWave >= static_cast<int>(waves.size())) return;
         waveCountdown = 3;
         StartSequence(SpawnWave(nextWave));
@@ -652,6 +677,7 @@ void WaveSpawner::InstantiatePooledEnemy1() {
     if (!enemy || !spawn) return;
     enemy->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
     enemy->SetActive(true);
+    MaybeHandKey(*enemy);
 }
 
 // --- 6. Jumping chicken -------------------------------------------------------------------------------
@@ -913,8 +939,157 @@ void WaveSpawner::UnpauseResetPump() {
 }
 
 void WaveSpawner::keyTrackerRemove() {
-    if (keySoundTracker) keySoundTracker->transform().SetParent(&transform(), true);
+    if (keySoundTracker) {
+        keySoundTracker->transform().SetParent(&transform(), true);
+        if (auto* sound = keySoundTracker->GetComponent<AudioSource>()) sound->Stop();
+    }
     keyTracker = false;
+}
+
+// --- Level completion -----------------------------------------------------------------------------
+
+namespace {
+constexpr float kDyingGrace = 1.0f;  // a falling player may still be revived
+constexpr float kBossPauseBeforeHorn = 3.8f;
+constexpr float kConfettiAfterHorn = 0.5f;
+constexpr float kConfettiShown = 0.5f;
+constexpr float kBeforeScreen = 1.5f;
+constexpr float kBossExtraBeforeScreen = 1.8f;  // the boss level's wait before the last 1.5 s
+constexpr float kSecondSourcePitch = 1.3f;      // the second source sounds higher from the win on
+constexpr float kKeyWait = 40.0f;
+}  // namespace
+
+void WaveSpawner::runWavesComplete() {
+    if (winStarted_) return;
+    winStarted_ = true;
+    StartSequence(WavesCompleted());
+}
+
+Sequence WaveSpawner::WavesCompleted() {
+    if (delayFinalHealth) {
+        co_await Wait(kDyingGrace);
+        if (delayFinalHealth) {
+            Log::Info("round: the player fell as the last wave was cleared; no win");
+            co_return;
+        }
+    }
+    Player* player = RoundContext::player();
+    if (player) player->FireRelease();
+    if (pauseButton) pauseButton->SetActive(false);
+    const bool boss = bossMode;
+    if (boss) {
+        if (dm) dm->SetBossMode();
+        co_await Wait(kBossPauseBeforeHorn);
+    } else {
+        // The army-chicken event's launcher indicators go with that event (docs/pending.md).
+        if (shootButton) shootButton->SetActive(false);
+        if (player && player->gunMG) player->gunMG->FireRelease();
+        if (crosshair) crosshair->SetActive(false);
+        if (crosshairHit) crosshairHit->SetActive(false);
+        if (LevelTextParent) LevelTextParent->SetTrigger(kLevelTextParentTrigger);
+        if (LevelText) LevelText->SetTrigger(kLevelTextTrigger);
+    }
+    WinFanfare();
+    PayLevelReward();
+    co_await Wait(kConfettiAfterHorn);
+    if (confetti) confetti->SetActive(true);
+    co_await Wait(kConfettiShown);
+    if (boss) co_await Wait(kBossExtraBeforeScreen);
+    co_await Wait(kBeforeScreen);
+    if (deathMenuObj) deathMenuObj->SetActive(true);
+    if (Money* money = RoundContext::money()) money->AddMoneyDrop();
+    if (dm) dm->SetWin();
+}
+
+void WaveSpawner::WinFanfare() {
+    if (source2) source2->pitch = kSecondSourcePitch;
+    if (source1) {
+        if (horn) source1->PlayOneShot(horn, 1);
+        if (applause) source1->PlayOneShot(applause, 1);
+    }
+    if (dm) dm->HideBombButtons();
+}
+
+std::pair<int, bool> WaveSpawner::StoryReward(const Entries& e) {
+    const bool newest = e.SelectLevel == e.targetLvl + 1 && e.stopLevels == 0;
+    if (newest) return {e.targetLvl, false};
+    return {e.SelectLevel - 1, true};
+}
+
+void WaveSpawner::PayLevelReward() {
+    Entries e = sm::Load();
+    if (e.Scene8Active == 1) {
+        // The trains stop for good (reached by name until the trains are built, docs/pending.md).
+        if (GameObject* g = GameObject::FindWithTag(T::kTrainControl))
+            if (Component* trains = ReflectedCall::Find(g, names::partner::kTrains))
+                if (bool* off = ReflectedCall::BoolField(trains, names::partner::kTrainsPermanentOff))
+                    *off = true;
+    }
+    Money* money = RoundContext::money();
+    if (e.SelectLevel < 1 || e.SelectLevel > 10)
+        Log::Warning("round: selected level " + std::to_string(e.SelectLevel) +
+                     " is not on the map; the win pays no level reward");
+    if (money) {
+        if (bossMode) {
+            money->RewordPerLevelWin(e.SelectLevel - 1, false, true);
+        } else {
+            const auto [index, replay] = StoryReward(e);
+            money->RewordPerLevelWin(index, replay, false);
+        }
+    }
+    sm::Save(e);
+}
+
+// --- Keys ------------------------------------------------------------------------------------------
+
+int WaveSpawner::KeysOfLevel(const Entries& e, int select) {
+    const int keys[] = {e.KeyLevel1, e.KeyLevel2, e.KeyLevel3, e.KeyLevel4, e.KeyLevel5,
+                        e.KeyLevel6, e.KeyLevel7, e.KeyLevel8, e.KeyLevel9, e.KeyLevel10};
+    if (select < 1 || select > 10) return -1;
+    return keys[select - 1];
+}
+
+void WaveSpawner::RegisterKey(bool visual) {
+    const Entries e = sm::Load();
+    const int keys = KeysOfLevel(e, e.SelectLevel);
+    if (keys >= 0 && keyText) keyText->text = ": " + std::to_string(keys) + "/3";
+    if (visual) {
+        if (source1 && keyGotSound) source1->PlayOneShot(keyGotSound, 1);
+        if (keyAnimator) keyAnimator->SetTrigger(kKeyPumpTrigger);
+        return;
+    }
+    if (!keyText) return;
+    const std::string& shown = keyText->text;
+    const bool fewKeys = shown.find("1/3") != std::string::npos || shown.find("0/3") != std::string::npos;
+    keyRand = fewKeys ? 97 : 99;
+}
+
+void WaveSpawner::CalculateKeyLevelAvailable() {}
+
+Sequence WaveSpawner::KeyWait() {
+    keyAllowed = false;
+    co_await Wait(kKeyWait);
+    keyAllowed = true;
+}
+
+void WaveSpawner::StartKeyWait() {
+    StartSequence(KeyWait());
+}
+
+void WaveSpawner::MaybeHandKey(GameObject& chicken) {
+    if (!Mode().HidesKeys() || rand < keyRand || !keyAllowed) return;
+    const Entries e = sm::Load();
+    const int keys = KeysOfLevel(e, e.SelectLevel);
+    doKeyOn = keys >= 0 && keys <= 2;
+    if (!doKeyOn) return;
+    if (KeyCarrier* carrier = chicken.GetComponent<KeyCarrier>()) carrier->TurnKeyOn(true);
+    if (keySoundTracker) {
+        keySoundTracker->transform().SetParent(&chicken.transform(), false);
+        keySoundTracker->transform().SetLocalPosition(Vector3::zero);
+        if (auto* sound = keySoundTracker->GetComponent<AudioSource>()) sound->Play();
+    }
+    keyTracker = true;
+    StartKeyWait();
 }
 
 }  // namespace pb

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "persist/Entries.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Behaviour.h"
@@ -29,6 +31,11 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     static int chickens;
     /// The trigger the wave banner sets on `lvlAnimator` (the wave text's pulse and the big banner).
     static constexpr const char* kWavePumpTrigger = "LvlPumpTrig";
+    /// The win triggers of the level text: its parent's and its own animation.
+    static constexpr const char* kLevelTextParentTrigger = "ParentTextTrig";
+    static constexpr const char* kLevelTextTrigger = "ChildTextTrig";
+    /// The key display's pulse when a key arrives.
+    static constexpr const char* kKeyPumpTrigger = "keyPump_Trig";
 
     // --- The cycle --------------------------------------------------------------------------
     std::vector<Wave> waves;  ///< the records of one displayed wave (at least two)
@@ -94,6 +101,9 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     float bossRateLower = 0, bossRateUpper = 0, bossSpeedKeep = 0;
     bool doMusic2Once = false;
     bool keyTracker = false;       ///< the key-sound tracker follows a carrier
+    bool keyAllowed = false;       ///< a key carrier may be chosen (40 s after the last one)
+    int keyRand = 99;              ///< a spawn whose `rand` reaches this may carry the key (97 or 99)
+    bool doKeyOn = false;          ///< working flag of the carrier choice: the level still has a key
     Ref<GameObject> blackkImgTut;  ///< the black overlay that opens the machine-gun tutorial screen
     int oldChickCount = 0;
     int spawnedThisRecord = 0;  ///< spawn ticks of the running record (for tests and the console)
@@ -117,8 +127,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     /// The HUD layout for endless mode or the story, by the save record's endless flag (not the mode);
     /// outside endless mode starts the big chick's peek.
     void CheckLvlTextType();
-    /// The switch to the endless form of the cycle; the mode decides what it changes (only the
-    /// boss level's form is built: the endless branch arrives with endless mode).
+    /// The switch to the endless form of the cycle; the mode decides what it changes (the boss
+    /// level's form; of the story levels' endless form only the keys' part is built).
     void ChangeThingsToInfinitMode();
     /// Nothing spawns any more.
     void DisableSpawner();
@@ -141,6 +151,27 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void keyTrackerRemove();
     /// Wave-record completion.
     void WaveCompleted();
+
+    // --- Level completion and keys ----------------------------------------------------------
+    /// Starts the win sequence (once a round): the last wave of a story level, the boss's death.
+    void runWavesComplete();
+    /// The win sequence: a second's grace while the player is dying, then the horn, applause,
+    /// the level reward, confetti and, 2.5 s after the horn (boss level: 3.8 s before and 4.3 s
+    /// after it), the end-of-round screen as a win.
+    Sequence WavesCompleted();
+    /// The key display: ": n/3" for the selected level; `visual` (the flying key arrived) plays
+    /// the key sound and pulses the display, otherwise the carrier odds follow the count.
+    void RegisterKey(bool visual);
+    /// Kept for the scenes; does nothing.
+    void CalculateKeyLevelAvailable();
+    /// No carrier for 40 s from now, then carriers may come again.
+    void StartKeyWait();
+    /// Endless mode, a running chicken just placed: maybe it carries the level's key.
+    void MaybeHandKey(GameObject& chicken);
+    /// Keys won on map level `selectLevel` (1..10) in the record; -1 outside the map.
+    static int KeysOfLevel(const Entries& e, int selectLevel);
+    /// The level reward of a won story level: (index, replay) by the newest-level rule.
+    static std::pair<int, bool> StoryReward(const Entries& e);
 
     /// The form of the cycle that `bossMode` and `infinitMode` stand for now (boss first).
     const WaveMode& Mode() const;
@@ -194,6 +225,11 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     Sequence RumbleCycle();
     Sequence Shakes(int count);
     Sequence WaveBanner();
+    Sequence KeyWait();
+    /// The win's horn and applause; the end screen's bomb buttons go.
+    void WinFanfare();
+    /// The trains of level scene 8 stop for good; the level reward goes into the round.
+    void PayLevelReward();
     std::vector<Ref<GameObject>> ChildrenOfTagged(const std::string& tag, bool required);
     /// The map level's row of the level table over the scene's values.
     void ApplyLevelRow();
@@ -202,6 +238,7 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     bool rumbleStopped_ = false;
     bool setupDone_ = false;
     bool brokenScene_ = false;
+    bool winStarted_ = false;  ///< the win sequence runs once a round
 };
 
 }  // namespace pb

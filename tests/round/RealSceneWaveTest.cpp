@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "round/HitReceiver.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/Gun.h"
@@ -100,6 +101,41 @@ TEST_F(RealSceneWaveTest, TheFireTutorialHoldDoesNotStallARoundWithoutItsScreen)
     EXPECT_FALSE(gun->fireTutListen);
     EXPECT_FALSE(gun->inTut);
     EXPECT_LE(ws->waveCountdown, 2.0f) << "the next record comes on, not after 1000 s";
+}
+
+// The last wave of map level 1 cleared: the level is won, the wave counter stays at its target
+// and the round ends on the end screen as a win, with no chickens after it.
+TEST_F(RealSceneWaveTest, ClearingTheLastWaveEndsTheRoundOnTheScreenAsAWin) {
+    Load(true);
+    run("set /WaveController WaveSpawner.level 3");  // the round is in its last wave
+    ASSERT_FALSE(run("click /StartMenu/PlayButton").contains("error"));
+    auto* ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
+    auto clearArena = [] {
+        int cleared = 0;
+        for (const char* tag : {"Enemy", "Enemy2", "Enemy4"})
+            for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+                if (auto* target = go->GetComponent<HitReceiver>()) {
+                    target->QuickDie(true);
+                    ++cleared;
+                }
+        return cleared;
+    };
+    for (int i = 0; i < 480 && !ws->levelFinish; ++i) {
+        clearArena();
+        run("wait 0.25");
+    }
+    ASSERT_TRUE(ws->levelFinish) << "the last wave was cleared";
+    auto waveText = [&] { return run("get /LevelHud/Safe/WaveText Text.text")["value"]; };
+    run("wait 2");
+    EXPECT_EQ(waveText(), "Wave: 3/3");
+    EXPECT_EQ(run("get /WaveController/DeathMenu GameObject.active")["value"], false);
+    run("wait 1");
+    EXPECT_EQ(run("get /WaveController/DeathMenu GameObject.active")["value"], true);
+    EXPECT_EQ(run("get /WaveController/DeathMenu deathMenu.win")["value"], true);
+    run("wait 6");
+    EXPECT_EQ(clearArena(), 0) << "no chickens come after the win";
+    EXPECT_EQ(waveText(), "Wave: 3/3");
+    EXPECT_GT(sm::Load().MoneyBank, 0) << "the level reward is banked";
 }
 
 }  // namespace

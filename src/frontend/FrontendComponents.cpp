@@ -1,5 +1,6 @@
 #include "frontend/FrontendComponents.h"
 
+#include "frontend/LevelSelect.h"
 #include "frontend/PauseScript.h"
 #include "frontend/deathMenu.h"
 #include "frontend/menu.h"
@@ -9,6 +10,7 @@ namespace pb {
 
 void RegisterFrontendComponents() {
     ComponentRegistry::Add<deathMenu>("deathMenu");
+    ComponentRegistry::Add<LevelSelect>("LevelSelect");
     ComponentRegistry::Add<menu>("menu");
     ComponentRegistry::Add<PauseScript>("PauseScript");
 }

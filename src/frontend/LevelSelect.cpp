@@ -123,6 +123,7 @@ void LevelSelect::Awake() {
     // PLAY plays the scene's own level, whatever the map shows.
     if (RoundEvents* events = RoundContext::events())
         events->playStarted.Listen(*this, [this](bool) {
+            leavingForLevel_ = false;  // the scene stays (a dispatcher load that never came)
             restoreOnHide_ = restoreOnHide_ || tempInt != 0;
             RestoreOwnLevel();
         });

@@ -21,6 +21,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTestSupport.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 #include "support/TestWorld.h"
@@ -281,6 +283,10 @@ TEST_F(LevelSelectTest, TheSelectButtonPlaysOnlyABrowsedReachedLevel) {
     world->TakeLog();
     map->SelectLevelButton();
     EXPECT_TRUE(world->engine().pendingScene().empty()) << "a locked level cannot be chosen";
+    const std::vector<std::string> log = world->TakeLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+        return line.find("map: level 7 is locked") != std::string::npos;
+    }));
 
     GameObject* sky = GameObject::Create("Sky");
     sky->AddComponent<RenderSettings>()->skybox().SetFloat("_Rotation", 137.0f);
@@ -294,6 +300,43 @@ TEST_F(LevelSelectTest, TheSelectButtonPlaysOnlyABrowsedReachedLevel) {
     EXPECT_FLOAT_EQ(chosen.saveSkyRot, 137.0f) << "the boss arena's sky turns on in the next scene";
     map->gameObject()->SetActive(false);  // the scene goes
     EXPECT_EQ(sm::Load().SelectLevel, 6) << "the choice survives the scene's end";
+}
+
+TEST_F(LevelSelectTest, TheMapAndItsButtonFitWideAndTallScreens) {
+    struct ScreenCase {
+        int w, h;
+    };
+    for (const ScreenCase sc : {ScreenCase{1280, 720}, ScreenCase{2560, 1080}, ScreenCase{720, 1560}}) {
+        SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+        Fresh();
+        const uitest::ScreenSize screen(sc.w, sc.h);
+        Entries e;
+        e.targetLvl = 9;
+        e.KeyLevel3 = 3;
+        MakeMap("SampleScene2", e);
+        map->OpenMap();
+        map->UpLevel();  // every piece shows: label, three keys, the select button
+        world->engine().System<UiSystem>().RefreshLayout();
+        const std::vector<std::string> groups[] = {
+            {"/StartMenu/PlayButton", "/StartMenu/LevelMap/MapButton"},
+            {"Title", "CloseButton", "StripMask", "Pictures", "LeftArrow", "RightArrow", "LevelLabel", "Keys",
+             "SelectButton"},
+        };
+        for (const std::vector<std::string>& group : groups) {
+            std::vector<Rect> rects;
+            for (const std::string& name : group) {
+                const std::string path = name[0] == '/' ? name : "/StartMenu/LevelMap/Panel/Window/" + name;
+                GameObject* piece = GameObject::Find(path);
+                ASSERT_NE(piece, nullptr) << path;
+                const Rect r = piece->GetComponent<RectTransform>()->screenRect();
+                EXPECT_TRUE(r.xMin() >= 0 && r.yMin() >= 0 && r.xMax() <= sc.w && r.yMax() <= sc.h)
+                    << name << " leaves the screen";
+                for (std::size_t i = 0; i < rects.size(); ++i)
+                    EXPECT_FALSE(r.Overlaps(rects[i])) << name << " overlaps " << group[i];
+                rects.push_back(r);
+            }
+        }
+    }
 }
 
 // A browse never lasts beyond the map: closing it, or the round's start, writes the scene's own level

@@ -1,6 +1,7 @@
 #include "frontend/FrontendComponents.h"
 
 #include "frontend/MainScene.h"
+#include "frontend/LevelSelect.h"
 #include "frontend/PauseScript.h"
 #include "frontend/VideoPlayerScript.h"
 #include "frontend/deathMenu.h"
@@ -11,6 +12,7 @@ namespace pb {
 
 void RegisterFrontendComponents() {
     ComponentRegistry::Add<deathMenu>("deathMenu");
+    ComponentRegistry::Add<LevelSelect>("LevelSelect");
     ComponentRegistry::Add<menu>("menu");
     ComponentRegistry::Add<PauseScript>("PauseScript");
     ComponentRegistry::Add<MainScene>("MainScene");

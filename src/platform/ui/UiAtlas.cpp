@@ -98,4 +98,12 @@ void UiAtlas::WriteAlpha(const Region& r, const std::uint8_t* alpha, int stride)
     ++texture_.version;
 }
 
+void UiAtlas::WriteRgba(const Region& r, const std::uint8_t* rgba, int stride) {
+    if (!r.ok) return;
+    for (int y = 0; y < r.h; ++y)
+        std::memcpy(&texture_.rgba[(static_cast<std::size_t>(r.y + y) * texture_.width + r.x) * 4],
+                    rgba + static_cast<std::size_t>(y) * stride * 4, static_cast<std::size_t>(r.w) * 4);
+    ++texture_.version;
+}
+
 }  // namespace pb

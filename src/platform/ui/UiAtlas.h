@@ -8,8 +8,9 @@
 
 namespace pb {
 
-/// The UI texture atlas: glyphs, built-in shapes and icons packed on shelves into one RGBA
-/// texture (white colour, coverage in alpha, so vertex colours tint everything). A small white
+/// The UI texture atlas: glyphs, built-in shapes, icons and pictures packed on shelves into one
+/// RGBA texture (glyphs, shapes and icons white with coverage in alpha, so vertex colours tint
+/// them; pictures keep their own colours and are tinted the same way). A small white
 /// block at the top-left serves solid quads. The atlas starts at 512×512 and doubles (width and
 /// height in turn) up to 4096×4096 as regions are added; when even that is full, Allocate fails
 /// and the owner clears it (every cached region is forgotten) before the next frame.
@@ -31,6 +32,8 @@ class UiAtlas {
     Region Allocate(int w, int h);
     /// Writes 8-bit coverage rows into a region as white pixels with that alpha.
     void WriteAlpha(const Region& r, const std::uint8_t* alpha, int stride);
+    /// Writes RGBA8 rows (straight alpha, `stride` pixels per row) into a region as they are.
+    void WriteRgba(const Region& r, const std::uint8_t* rgba, int stride);
     /// Forgets every region and starts again at the initial size (the white block is kept).
     void Clear();
 

@@ -10,6 +10,7 @@
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Log.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/PngFile.h"
 #include "platform/ui/FontLibrary.h"
 
 namespace pb {
@@ -154,7 +155,77 @@ std::vector<std::string> UiSprites::IconNames() {
 }
 
 bool UiSprites::Knows(const std::string& name) {
+    if (IsPicture(name)) return LoadPicture(name).ok;
     return IsSolid(name) || name == "glow" || Shapes().count(name) || IconCodepoint(name) != 0;
+}
+
+bool UiSprites::IsPicture(const std::string& name) {
+    return name.rfind(kPicturePrefix, 0) == 0;
+}
+
+void UiSprites::WarnOnce(const std::string& name, const std::string& line) {
+    if (std::find(loggedUnknown_.begin(), loggedUnknown_.end(), name) != loggedUnknown_.end()) return;
+    loggedUnknown_.push_back(name);
+    Log::Warning(line);
+}
+
+const UiSprites::Picture& UiSprites::LoadPicture(const std::string& name) {
+    const std::filesystem::path& root = AssetPaths::Root();
+    if (picturesRoot_ != root) {
+        pictures_.clear();
+        picturesRoot_ = root;
+    }
+    auto [it, fresh] = pictures_.try_emplace(name);
+    Picture& pic = it->second;
+    if (!fresh) return pic;
+    const std::string file = "ui/" + name + ".png";
+    std::string error;
+    if (!PngFile::Read((root / file).string(), pic.width, pic.height, pic.rgba, error)) {
+        WarnOnce(name, "ui: picture \"" + name + "\" cannot be read from " + file + " (" + error +
+                           "); drawn as a square");
+        pic = Picture{};
+        return pic;
+    }
+    // Halve (averaging 2×2 blocks) until it fits the largest side kept in the atlas.
+    while (pic.width > kMaxPictureSide || pic.height > kMaxPictureSide) {
+        const int w = std::max(1, pic.width / 2), h = std::max(1, pic.height / 2);
+        std::vector<std::uint8_t> half(static_cast<std::size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 2; ++dy)
+                        for (int dx = 0; dx < 2; ++dx) {
+                            const int sx = std::min(pic.width - 1, x * 2 + dx);
+                            const int sy = std::min(pic.height - 1, y * 2 + dy);
+                            sum += pic.rgba[(static_cast<std::size_t>(sy) * pic.width + sx) * 4 + c];
+                        }
+                    half[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        pic.rgba = std::move(half);
+        pic.width = w;
+        pic.height = h;
+    }
+    pic.ok = true;
+    return pic;
+}
+
+UiSprites::Frame UiSprites::PackPicture(const std::string& name) {
+    Frame f;
+    const Picture& pic = LoadPicture(name);
+    if (!pic.ok) {
+        f.solid = true;
+        return f;
+    }
+    f.region = atlas_.Allocate(pic.width, pic.height);
+    if (!f.region.ok) {
+        full_ = true;
+        return f;
+    }
+    atlas_.WriteRgba(f.region, pic.rgba.data(), pic.width);
+    f.ok = true;
+    return f;
 }
 
 UiSprites::Frame UiSprites::Get(const std::string& name, float pixels) {
@@ -164,10 +235,11 @@ UiSprites::Frame UiSprites::Get(const std::string& name, float pixels) {
         f.ok = true;
         return f;
     }
-    const int size = Bucket(pixels);
+    const bool picture = IsPicture(name);
+    const int size = picture ? 0 : Bucket(pixels);  // a picture is packed once, at its own size
     auto key = std::make_pair(name, size);
     if (auto it = frames_.find(key); it != frames_.end()) return it->second;
-    f = Rasterize(name, size);
+    f = picture ? PackPicture(name) : Rasterize(name, size);
     if (!f.ok && !f.solid) return f;  // atlas full: try again after it is cleared
     frames_.emplace(key, f);
     return f;
@@ -217,10 +289,7 @@ UiSprites::Frame UiSprites::Rasterize(const std::string& name, int size) {
                         bitmap.alpha[static_cast<std::size_t>(y) * bitmap.width + x];
             }
     } else {
-        if (std::find(loggedUnknown_.begin(), loggedUnknown_.end(), name) == loggedUnknown_.end()) {
-            loggedUnknown_.push_back(name);
-            Log::Warning("ui: no sprite or icon is named \"" + name + "\"; drawn as a square");
-        }
+        WarnOnce(name, "ui: no sprite or icon is named \"" + name + "\"; drawn as a square");
         f.solid = true;
         return f;
     }

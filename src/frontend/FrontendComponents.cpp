@@ -1,7 +1,7 @@
 #include "frontend/FrontendComponents.h"
 
-#include "frontend/MainScene.h"
 #include "frontend/LevelSelect.h"
+#include "frontend/MainScene.h"
 #include "frontend/PauseScript.h"
 #include "frontend/VideoPlayerScript.h"
 #include "frontend/deathMenu.h"

@@ -62,14 +62,16 @@ void Place(GameObject* go, Vector2 at) {
     go->transform().SetLocalPosition(Vector3(at.x, at.y, p.z));
 }
 
+// Where `go` stands in its parent (canvas units for UI objects).
+Vector2 PlaceOf(GameObject* go) {
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) return rt->anchoredPosition;
+    const Vector3 p = go->transform().localPosition();
+    return Vector2(p.x, p.y);
+}
+
 // Puts `go` where its marker stands (both share a parent in the template).
 void PlaceAtMarker(GameObject* go, GameObject* marker) {
-    if (!go || !marker) return;
-    if (RectTransform* rt = marker->GetComponent<RectTransform>()) {
-        Place(go, rt->anchoredPosition);
-        return;
-    }
-    go->transform().SetLocalPosition(marker->transform().localPosition());
+    if (go && marker) Place(go, PlaceOf(marker));
 }
 
 constexpr int Entries::*kBest[10] = {&Entries::bestChicken0, &Entries::bestChicken1, &Entries::bestChicken2,
@@ -315,13 +317,9 @@ void deathMenu::DeactivateStuff() {
 
 void deathMenu::MoveBankTextAndSpritesUp() {
     if (!bankAndSprites) return;
-    if (RectTransform* rt = bankAndSprites->GetComponent<RectTransform>()) {
-        rt->anchoredPosition.y = kBankGroupHeight;
-        return;
-    }
-    Vector3 p = bankAndSprites->transform().localPosition();
-    p.y = kBankGroupHeight;
-    bankAndSprites->transform().SetLocalPosition(p);
+    Vector2 at = PlaceOf(bankAndSprites);
+    at.y = kBankGroupHeight;
+    Place(bankAndSprites, at);
 }
 
 void deathMenu::HideRoundControls() {

@@ -657,7 +657,15 @@ Sequence deathMenu::DelayReplay() {
     if (isBossMode) RememberSky(e);
     sm::Save(e);
     Time::SetTimeScale(1);
-    if (Engine* engine = Engine::Current()) engine->RequestSceneLoad(kDispatcherScene);
+    Engine* engine = Engine::Current();
+    if (!engine) co_return;
+    engine->RequestSceneLoad(kDispatcherScene);
+    co_await NextFrame();
+    // Still here: the dispatcher scene could not be loaded (the engine has said why). The game goes
+    // on with this level played again rather than stopping on the closed curtain.
+    if (engine->sceneName().empty()) co_return;
+    Log::Warning("deathMenu: no dispatcher scene; playing " + engine->sceneName() + " again");
+    engine->RequestSceneLoad(engine->sceneName());
 }
 
 }  // namespace pb

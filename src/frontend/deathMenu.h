@@ -134,7 +134,8 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void Requestrev();
     /// The shop button; inert until the shop exists (the button is shown greyed).
     void ShopBtnFromDeathMenu();
-    /// The continue button: leaves the round and, 0.3 s later, loads "MainScene". Runs once.
+    /// The continue button: leaves the round and, 0.3 s later, loads "MainScene" (the level scene
+    /// again when that cannot be loaded). Runs once.
     void Replay();
     /// The completion popup closes.
     void CloseCompletionPopup();

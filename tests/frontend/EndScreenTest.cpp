@@ -396,8 +396,17 @@ TEST(EndScreenRound, ALostRoundOnTheDemoSceneEndsOnTheScreenAndContinueLeaves) {
     run("log");
     ASSERT_EQ(run("click /DeathMenu/DeathItems/ContinueButton").value("ok", false), true);
     run("wait 0.5");
-    const std::string lines = run("log")["lines"].dump();
-    EXPECT_NE(lines.find("MainScene"), std::string::npos) << lines;
+    const nlohmann::json lines = run("log")["lines"];
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const nlohmann::json& l) {
+        return l.get<std::string>().find("scene \"MainScene\" could not be loaded") != std::string::npos;
+    })) << lines.dump();
+    // Without the dispatcher scene the level is played again.
+    Player* fresh = RoundContext::player();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, player);
+    EXPECT_FALSE(fresh->dead);
+    EXPECT_EQ(run("get /DeathMenu GameObject.active")["value"], false);
+    EXPECT_EQ(run("get /StartMenu GameObject.active")["value"], true);
 }
 
 }  // namespace

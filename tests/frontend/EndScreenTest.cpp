@@ -14,6 +14,8 @@
 #include "platform/core/SharedStatics.h"
 #include "platform/core/Template.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextFormat.h"
 #include "round/Money.h"
@@ -192,6 +194,7 @@ TEST_F(EndScreenTest, AWonRoundIsSeenAsWonOnlyByTheResultSequence) {
     e.SelectLevel = 2;
     e.targetLvl = 1;
     e.lvlnum = 1;
+    e.timesGameOpened = 2;
     Save(e);
     ws->level = 3;
 
@@ -206,6 +209,7 @@ TEST_F(EndScreenTest, AWonRoundIsSeenAsWonOnlyByTheResultSequence) {
     EXPECT_TRUE(Shown("DeathItems/WinText"));
     EXPECT_FALSE(Shown("DeathItems/DeadText"));
     EXPECT_FALSE(Shown("RedBackdrop"));
+    EXPECT_EQ(sm::Load().reviewPopupShown, 1) << "the review is asked for once";
     world.Seconds(1.6f);
     EXPECT_EQ(TextOf("DeathItems/Results/ScoreText"), "Wave: 3/3");
     EXPECT_TRUE(Shown("DeathItems/Results/Tick"));
@@ -229,6 +233,17 @@ TEST_F(EndScreenTest, ALostLevelRoundShowsTheWavesReachedAndTheReward) {
     world.Seconds(3);
     EXPECT_EQ(TextOf("DeathItems/Bank/TotalText"), "8,000") << "the bank counted up by the round";
     EXPECT_EQ(TextOf("DeathItems/AddText"), " ");
+}
+
+TEST_F(EndScreenTest, TheAdsSettingMovesTheBankGroupUp) {
+    PlayerPrefs::SetInt("adsFirebaseSetting", 1);
+    GameObject* bank = &screenObj->transform().Find("DeathItems/Bank")->gameObject();
+    const Vector2 before = bank->GetComponent<RectTransform>()->anchoredPosition;
+    screenObj->SetActive(true);
+    const Vector2 after = bank->GetComponent<RectTransform>()->anchoredPosition;
+    EXPECT_FLOAT_EQ(after.x, before.x);
+    EXPECT_FLOAT_EQ(after.y, 38);
+    PlayerPrefs::DeleteKey("adsFirebaseSetting");
 }
 
 TEST_F(EndScreenTest, TheLastLevelsFirstWinShowsTheCompletionPopupInsteadOfTheReview) {

@@ -166,7 +166,14 @@ class EndScreenTest : public ::testing::Test {
         SharedStatics::ResetAll();
         Time::SetTimeScale(1);
     }
-    void Save(const Entries& e) { sm::Save(e); }
+    // A round on the newest level: map level `selectLevel`, index `targetLvl`.
+    void SaveNewestLevel(int selectLevel, int targetLvl, int timesOpened) {
+        Entries e = sm::Load();
+        e.SelectLevel = selectLevel;
+        e.targetLvl = e.lvlnum = targetLvl;
+        e.timesGameOpened = timesOpened;
+        sm::Save(e);
+    }
     bool Shown(const char* path) {
         Transform* t = screenObj->transform().Find(path);
         return t && t->gameObject().activeSelf();
@@ -190,12 +197,7 @@ TEST_F(EndScreenTest, AWonRoundIsSeenAsWonOnlyByTheResultSequence) {
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screenObj->activeSelf()) << "hidden while the round is played";
     EXPECT_EQ(screen->TargetFor(6), 7) << "the waves table travels with the screen";
-    Entries e = sm::Load();
-    e.SelectLevel = 2;
-    e.targetLvl = 1;
-    e.lvlnum = 1;
-    e.timesGameOpened = 2;
-    Save(e);
+    SaveNewestLevel(2, 1, 2);
     ws->level = 3;
 
     screenObj->SetActive(true);  // the win sequence shows the screen, then sets the win
@@ -247,12 +249,7 @@ TEST_F(EndScreenTest, TheAdsSettingMovesTheBankGroupUp) {
 }
 
 TEST_F(EndScreenTest, TheLastLevelsFirstWinShowsTheCompletionPopupInsteadOfTheReview) {
-    Entries e = sm::Load();
-    e.SelectLevel = 10;
-    e.targetLvl = 9;
-    e.lvlnum = 9;
-    e.timesGameOpened = 5;
-    Save(e);
+    SaveNewestLevel(10, 9, 5);
     screenObj->SetActive(true);
     screen->SetWin();
     world.TakeLog();
@@ -334,7 +331,7 @@ TEST_F(EndScreenTest, NoVideoIsSaidOnTheScreenAndPaysNothing) {
 TEST_F(EndScreenTest, ContinuePressedTwiceLeavesOnceForTheDispatcherScene) {
     Entries e = sm::Load();
     e.RecentlySelectLevel = 1;
-    Save(e);
+    sm::Save(e);
     screenObj->SetActive(true);
     screen->SetWin();
     world.Seconds(2.1f);

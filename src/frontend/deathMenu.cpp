@@ -90,6 +90,7 @@ bool InRange(int i, int lo, int hi) {
 
 void deathMenu::Fields(Reflect<deathMenu>& r) {
     r.Field("targets", &deathMenu::targets)
+        .Field("nextScene", &deathMenu::nextScene)
         .Field("win", &deathMenu::win)
         .Field("isBossMode", &deathMenu::isBossMode)
         .Field("fromShop", &deathMenu::fromShop)
@@ -659,12 +660,14 @@ Sequence deathMenu::DelayReplay() {
     Time::SetTimeScale(1);
     Engine* engine = Engine::Current();
     if (!engine) co_return;
-    engine->RequestSceneLoad(kDispatcherScene);
+    Log::Info("deathMenu: continuing to " + nextScene);
+    engine->RequestSceneLoad(nextScene);
     co_await NextFrame();
-    // Still here: the dispatcher scene could not be loaded (the engine has said why). The game goes
-    // on with this level played again rather than stopping on the closed curtain.
+    // Still here: the scene could not be loaded (the engine has said why). The game goes on with
+    // this level played again rather than stopping on the closed curtain.
     if (engine->sceneName().empty()) co_return;
-    Log::Warning("deathMenu: no dispatcher scene; playing " + engine->sceneName() + " again");
+    Log::Warning("deathMenu: " + nextScene + " could not be loaded; playing " + engine->sceneName() +
+                 " again");
     engine->RequestSceneLoad(engine->sceneName());
 }
 

@@ -43,6 +43,7 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
 
     // --- State ---------------------------------------------------------------------------------
     std::vector<int> targets;  ///< displayed waves per `lvlnum` (0..9); every entry at least 1
+    std::string nextScene = kDispatcherScene;  ///< the scene continue loads
     bool win = false;
     bool isBossMode = false;
     bool fromShop = false;       ///< re-activated on the way back from the shop: curtain flash only
@@ -134,7 +135,7 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void Requestrev();
     /// The shop button; inert until the shop exists (the button is shown greyed).
     void ShopBtnFromDeathMenu();
-    /// The continue button: leaves the round and, 0.3 s later, loads "MainScene" (the level scene
+    /// The continue button: leaves the round and, 0.3 s later, loads `nextScene` (the level scene
     /// again when that cannot be loaded). Runs once.
     void Replay();
     /// The completion popup closes.

@@ -342,8 +342,7 @@ TEST_F(EndScreenTest, ContinuePressedTwiceLeavesOnceForTheDispatcherScene) {
     EXPECT_EQ(Money::roundMoney, 0);
     EXPECT_TRUE(Shown("TransOutCurtain"));
     world.Seconds(0.5f);
-    // The dispatcher scene is not in this tree yet: the one attempt to load it is logged.
-    EXPECT_EQ(LinesWith(world.TakeLog(), "scene \"MainScene\" could not be loaded"), 1);
+    EXPECT_EQ(LinesWith(world.TakeLog(), "continuing to MainScene"), 1) << "one load of the dispatcher scene";
     EXPECT_EQ(sm::Load().RecentlySelectLevel, 0) << "after a win the next scene follows the progress";
 }
 
@@ -373,7 +372,7 @@ TEST_F(EndScreenTest, ACopyHoldingOnlyTheDataDoesNothingWhenActivated) {
     EXPECT_FALSE(ws->E1Cancel);
 }
 
-TEST(EndScreenRound, ALostRoundOnTheDemoSceneEndsOnTheScreenAndContinueLeaves) {
+TEST(EndScreenRound, ALostRoundOnTheDemoSceneEndsOnTheScreenAndABrokenNextSceneReplaysTheLevel) {
     TestWorld world;
     AutomationConsole console(world.engine());
     GameSetup::AddConsoleCommands(console);
@@ -405,14 +404,15 @@ TEST(EndScreenRound, ALostRoundOnTheDemoSceneEndsOnTheScreenAndContinueLeaves) {
         << "greyed, not hidden";
     EXPECT_EQ(run("get /DeathMenu/DeathItems/ShopButton Button.interactable")["value"], false) << "and inert";
 
+    // A scene that cannot be loaded: the level is played again.
+    GameObject::Find("/DeathMenu")->GetComponent<deathMenu>()->nextScene = "NoSuchScene";
     run("log");
     ASSERT_EQ(run("click /DeathMenu/DeathItems/ContinueButton").value("ok", false), true);
     run("wait 0.5");
     const nlohmann::json lines = run("log")["lines"];
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const nlohmann::json& l) {
-        return l.get<std::string>().find("scene \"MainScene\" could not be loaded") != std::string::npos;
+        return l.get<std::string>().find("scene \"NoSuchScene\" could not be loaded") != std::string::npos;
     })) << lines.dump();
-    // Without the dispatcher scene the level is played again.
     Player* fresh = RoundContext::player();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, player);

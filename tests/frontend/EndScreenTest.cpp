@@ -341,9 +341,9 @@ TEST_F(EndScreenTest, ContinuePressedTwiceLeavesOnceForTheDispatcherScene) {
     screen->Replay();
     EXPECT_EQ(Money::roundMoney, 0);
     EXPECT_TRUE(Shown("TransOutCurtain"));
+    EXPECT_EQ(sm::Load().RecentlySelectLevel, 0) << "after a win the next scene follows the progress";
     world.Seconds(0.5f);
     EXPECT_EQ(LinesWith(world.TakeLog(), "continuing to MainScene"), 1) << "one load of the dispatcher scene";
-    EXPECT_EQ(sm::Load().RecentlySelectLevel, 0) << "after a win the next scene follows the progress";
 }
 
 TEST_F(EndScreenTest, TheWipeRemovesTheRunningChickens) {

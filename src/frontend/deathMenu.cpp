@@ -1,43 +1,673 @@
 #include "frontend/deathMenu.h"
 
+#include <algorithm>
+
+#include "enemies/Target.h"
+#include "persist/sm.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/ReflectedCall.h"
 #include "platform/core/Time.h"
-#include "platform/ui/Text.h"
+#include "platform/math/Vector2.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextFormat.h"
+#include "round/GameNames.h"
 #include "round/Money.h"
+#include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
+#include "round/lookUpFailsafeScript.h"
 
 namespace pb {
 
+bool deathMenu::rewardOnce = false;
+float deathMenu::dummyBank2 = 0;
+float deathMenu::dummyAdd2 = 0;
+float deathMenu::bankPlusAdd2 = 0;
+
+namespace {
+
+// Where the result items go in endless and boss rounds (the result box's own coordinates).
+constexpr Vector2 kEndlessScorePlace{185, 79};
+constexpr Vector2 kBossLabelPlace{185, 20};
+constexpr Vector2 kBossTickPlace{280, 25};
+constexpr Vector2 kBossCrossPlace{280, 20};
+constexpr float kBossLabelSize = 30;
+constexpr float kBankGroupHeight = 38;
+constexpr float kKeyTickScale = 0.6f;
+constexpr float kNoVideoSeconds = 2.0f;
+
+// Reward kinds of the end screen's video buttons (the ad controller's numbers).
+constexpr int kCoinRewardKind = 2;
+constexpr int kSkipLevelKind = 7;
+
+void Show(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void Say(Text* t, const std::string& words) {
+    if (t) t->text = words;
+}
+
+void Place(GameObject* go, Vector2 at) {
+    if (!go) return;
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+        rt->anchoredPosition = at;
+        return;
+    }
+    const Vector3 p = go->transform().localPosition();
+    go->transform().SetLocalPosition(Vector3(at.x, at.y, p.z));
+}
+
+// Where `go` stands in its parent (canvas units for UI objects).
+Vector2 PlaceOf(GameObject* go) {
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) return rt->anchoredPosition;
+    const Vector3 p = go->transform().localPosition();
+    return Vector2(p.x, p.y);
+}
+
+// Puts `go` where its marker stands (both share a parent in the template).
+void PlaceAtMarker(GameObject* go, GameObject* marker) {
+    if (go && marker) Place(go, PlaceOf(marker));
+}
+
+constexpr int Entries::*kBest[10] = {&Entries::bestChicken0, &Entries::bestChicken1, &Entries::bestChicken2,
+                                     &Entries::bestChicken3, &Entries::bestChicken4, &Entries::bestChicken5,
+                                     &Entries::bestChicken6, &Entries::bestChicken7, &Entries::bestChicken8,
+                                     &Entries::bestChicken9};
+constexpr int Entries::*kKeys[10] = {
+    &Entries::KeyLevel1, &Entries::KeyLevel2, &Entries::KeyLevel3, &Entries::KeyLevel4, &Entries::KeyLevel5,
+    &Entries::KeyLevel6, &Entries::KeyLevel7, &Entries::KeyLevel8, &Entries::KeyLevel9, &Entries::KeyLevel10};
+
+bool InRange(int i, int lo, int hi) {
+    return i >= lo && i <= hi;
+}
+
+}  // namespace
+
 void deathMenu::Fields(Reflect<deathMenu>& r) {
     r.Field("targets", &deathMenu::targets)
+        .Field("nextScene", &deathMenu::nextScene)
         .Field("win", &deathMenu::win)
         .Field("isBossMode", &deathMenu::isBossMode)
+        .Field("fromShop", &deathMenu::fromShop)
+        .Field("chanceOfPopupShare", &deathMenu::chanceOfPopupShare)
+        .Field("autoOpenSare", &deathMenu::autoOpenSare)
         .Field("canOpenShare", &deathMenu::canOpenShare)
-        .Field("coinsText", &deathMenu::coinsText)
-        .Method("Replay", &deathMenu::Replay);
+        .Field("isWave", &deathMenu::isWave)
+        .Field("blockSharePopup", &deathMenu::blockSharePopup)
+        .Field("addMoney", &deathMenu::addMoney)
+        .Field("bankMoney", &deathMenu::bankMoney)
+        .Field("dummyBank", &deathMenu::dummyBank)
+        .Field("dummyAdd", &deathMenu::dummyAdd)
+        .Field("bankPlusAdd", &deathMenu::bankPlusAdd)
+        .Field("moneyTing", &deathMenu::moneyTing)
+        .Field("hold", &deathMenu::hold)
+        .Field("baseAmount", &deathMenu::baseAmount)
+        .Field("newScoreBool", &deathMenu::newScoreBool)
+        .Field("clapSoundPlayed", &deathMenu::clapSoundPlayed)
+        .Field("WhiteCurtain", &deathMenu::WhiteCurtain)
+        .Field("blackTransBg", &deathMenu::blackTransBg)
+        .Field("mainBgPanel", &deathMenu::mainBgPanel)
+        .Field("bgPanel", &deathMenu::bgPanel)
+        .Field("bgRed", &deathMenu::bgRed)
+        .Field("deathItems", &deathMenu::deathItems)
+        .Field("deadText", &deathMenu::deadText)
+        .Field("winText", &deathMenu::winText)
+        .Field("popUp", &deathMenu::popUp)
+        .Field("skipLevelBtn", &deathMenu::skipLevelBtn)
+        .Field("shareButton", &deathMenu::shareButton)
+        .Field("shareButtonGrey", &deathMenu::shareButtonGrey)
+        .Field("newLevelText", &deathMenu::newLevelText)
+        .Field("TransOutCurtain", &deathMenu::TransOutCurtain)
+        .Field("scoreTextObj", &deathMenu::scoreTextObj)
+        .Field("bestScoreTextObj", &deathMenu::bestScoreTextObj)
+        .Field("newScore", &deathMenu::newScore)
+        .Field("newScoreMarker", &deathMenu::newScoreMarker)
+        .Field("keyLvlDeadIndicator", &deathMenu::keyLvlDeadIndicator)
+        .Field("tickTarget", &deathMenu::tickTarget)
+        .Field("tickMarker", &deathMenu::tickMarker)
+        .Field("xTarget", &deathMenu::xTarget)
+        .Field("xMarker", &deathMenu::xMarker)
+        .Field("bigAdd", &deathMenu::bigAdd)
+        .Field("bankAndSprites", &deathMenu::bankAndSprites)
+        .Field("WatchAdButton", &deathMenu::WatchAdButton)
+        .Field("WatchAdCoinsAura", &deathMenu::WatchAdCoinsAura)
+        .Field("noVideoText", &deathMenu::noVideoText)
+        .Field("shopBtnAndroidObj", &deathMenu::shopBtnAndroidObj)
+        .Field("shopBtnIOSdObj", &deathMenu::shopBtnIOSdObj)
+        .Field("shareWindow", &deathMenu::shareWindow)
+        .Field("clipPlayerPopupObj", &deathMenu::clipPlayerPopupObj)
+        .Field("exportButton", &deathMenu::exportButton)
+        .Field("readyToShareIcon", &deathMenu::readyToShareIcon)
+        .Field("clipPlayerPopupObjRect", &deathMenu::clipPlayerPopupObjRect)
+        .Field("dummyClipPlayerPopupObjRect", &deathMenu::dummyClipPlayerPopupObjRect)
+        .Field("scoreText", &deathMenu::scoreText)
+        .Field("bestScoreText", &deathMenu::bestScoreText)
+        .Field("keyLvlDeadText", &deathMenu::keyLvlDeadText)
+        .Field("bigAddText", &deathMenu::bigAddText)
+        .Field("targetObjTxt", &deathMenu::targetObjTxt)
+        .Field("totalText", &deathMenu::totalText)
+        .Field("addText", &deathMenu::addText)
+        .Field("rewardbtnAmount", &deathMenu::rewardbtnAmount)
+        .Field("addWatchText", &deathMenu::addWatchText)
+        .Field("shareAnim", &deathMenu::shareAnim)
+        .Field("clipPlayer", &deathMenu::clipPlayer)
+        .Field("shareBtnAnim", &deathMenu::shareBtnAnim)
+        .Field("sourceChing", &deathMenu::sourceChing)
+        .Field("chingClip", &deathMenu::chingClip)
+        .Field("cameraSnap", &deathMenu::cameraSnap)
+        .Field("keyLvlIndicator", &deathMenu::keyLvlIndicator)
+        .Field("bossHealthBar", &deathMenu::bossHealthBar)
+        .Field("lookUpScript", &deathMenu::lookUpScript)
+        .Method("DeactivateStuff", &deathMenu::DeactivateStuff)
+        .Method("MoveBankTextAndSpritesUp", &deathMenu::MoveBankTextAndSpritesUp)
+        .Method("ChickenWipe", &deathMenu::ChickenWipe)
+        .Method("WinStuff", &deathMenu::WinStuff)
+        .Method("AddDouble", &deathMenu::AddDouble)
+        .Method("WindowUpDown", &deathMenu::WindowUpDown)
+        .Method("ShowClip", &deathMenu::ShowClip)
+        .Method("TurnShareButonToIdle", &deathMenu::TurnShareButonToIdle)
+        .Method("cameraSnapSound", &deathMenu::cameraSnapSound)
+        .Method("ChingWin", &deathMenu::ChingWin)
+        .Method("DelayChing2", &deathMenu::DelayChing2)
+        .Method("DelayChing", &deathMenu::DelayChing)
+        .Method("getAdCoinsFromSupportDevMenu", &deathMenu::getAdCoinsFromSupportDevMenu)
+        .Method("Requestrev", &deathMenu::Requestrev)
+        .Method("ShopBtnFromDeathMenu", &deathMenu::ShopBtnFromDeathMenu)
+        .Method("Replay", &deathMenu::Replay)
+        .Method("CloseCompletionPopup", &deathMenu::CloseCompletionPopup)
+        .Method("SetWin", &deathMenu::SetWin)
+        .Method("RewardUnavailable", &deathMenu::RewardUnavailable);
 }
 
-std::string deathMenu::CoinsLine(int coins) {
-    return "Coins: " + TextFormat::Thousands(coins);
+// --- Rules --------------------------------------------------------------------------------------
+
+void deathMenu::ShareRoll(int& saved, bool& autoOpen, int roll, bool blocked) {
+    if (saved == 0) {
+        if (!autoOpen) saved = 1;
+        return;
+    }
+    const bool hit = (saved == 1 && roll == 1) || (saved == 2 && roll <= 3);
+    if (hit && !blocked) {
+        autoOpen = true;
+        saved = 0;
+    }
 }
+
+int deathMenu::RewardFor(float hold) {
+    if (hold > 4999) return kRewardLarge;
+    if (hold > 1999) return kRewardMedium;
+    return kRewardSmall;
+}
+
+std::string deathMenu::RewardLabel(int amount) {
+    return "+" + TextFormat::Thousands(amount);
+}
+
+bool deathMenu::CountLoss(Entries& e, bool bossOrEndless) {
+    if (bossOrEndless || e.lvlnum == 9 || e.lvlnum != e.targetLvl) return false;
+    e.diedInRow += 1;
+    return e.diedInRow > 1 && e.stopAdViaRC == 0;
+}
+
+bool deathMenu::AdvanceProgress(Entries& e, bool bossMode) {
+    e.diedInRow = 0;
+    if (bossMode) e.bossKilledNum += 1;
+    if (e.targetLvl > 8 || e.SelectLevel != e.targetLvl + 1 || e.stopLevels != 0 || bossMode) return false;
+    int next = e.SelectLevel;
+    if (next == 3) {  // index 3 is the boss arena: the story goes on at index 4
+        next = 4;
+        if (e.BossSeen == 0) e.BossSeen = 1;
+    }
+    e.targetLvl = next;
+    return true;
+}
+
+bool deathMenu::StoreBest(Entries& e, int lvlnum, int chickens) {
+    if (!InRange(lvlnum, 0, 9)) return false;
+    int& best = e.*kBest[lvlnum];
+    if (chickens <= best) return false;
+    best = chickens;
+    return true;
+}
+
+int deathMenu::BestOf(const Entries& e, int lvlnum) {
+    return InRange(lvlnum, 0, 9) ? e.*kBest[lvlnum] : 0;
+}
+
+int deathMenu::KeysOf(const Entries& e, int selectLevel) {
+    return InRange(selectLevel, 1, 10) ? e.*kKeys[selectLevel - 1] : 0;
+}
+
+bool deathMenu::CountStep(float& shown, float& add, float target, float dt) {
+    const float step = kCountSpeed * dt;
+    add = add >= kCountSnap ? std::max(0.0f, add - step) : 0.0f;
+    if (shown <= target - kCountSnap) {
+        shown = std::min(target, shown + step);
+        return false;
+    }
+    shown = target;
+    return true;
+}
+
+void deathMenu::ResetRewardCounters() {
+    rewardOnce = false;
+    dummyBank2 = dummyAdd2 = bankPlusAdd2 = 0;
+}
+
+// --- Activation ---------------------------------------------------------------------------------
 
 void deathMenu::OnEnable() {
-    if (!coinsText) return;
-    coinsText->text = CoinsLine(Money::roundMoney);
-    if (WaveSpawner* ws = RoundContext::controller()) ws->DisableSpawner();
+    if (!deathItems) return;  // a holder of the data only
+    RewardOffer::SetCurrent(this, *this);
+    Entries e = sm::Load();
+    Show(WhiteCurtain, true);
+    // The army-chicken event's controller would be marked dead here; the event is not built yet.
+    if (fromShop) return;
+    const bool lowMemory = e.androidOptimiseSpec == 1;
+    if (win) {
+        Show(WhiteCurtain, false);
+    } else {
+        if (!lowMemory) {
+            chanceOfPopupShare = Random::Range(1, 7);
+            ShareRoll(e.sharePopup, autoOpenSare, chanceOfPopupShare, blockSharePopup);
+        }
+        sm::Save(e);
+    }
+    // The shop's own win flag is set here when the shop exists.
+    DeactivateStuff();
+    if (PlayerPrefs::GetInt("adsFirebaseSetting") == 1) MoveBankTextAndSpritesUp();
+    StartSequence(DelayItems());
+    HideRoundControls();
+    if (WaveSpawner* ws = RoundContext::controller()) {
+        ws->DisableSpawner();
+        ws->SetEnabled(false);
+    }
+    StartSequence(DelayChickenWipe());
+    ShowShopButtons(lowMemory);
+}
+
+void deathMenu::OnDisable() {
+    RewardOffer::Withdraw(this);
+}
+
+void deathMenu::DeactivateStuff() {
+    Player::aliveCountE1 = 0;
+    Player::aliveCountE2 = 0;
+    moneyTing = 0;
+    if (WaveSpawner* ws = RoundContext::controller()) {
+        Show(ws->lvlObj, false);
+        Show(ws->levelTextObj, false);
+        if (ws->mapLevelText) Show(ws->mapLevelText->gameObject(), false);
+    }
+    if (Money* m = RoundContext::money()) {
+        Show(m->moneyOb, false);
+        if (m->adderTxt) Show(m->adderTxt->gameObject(), false);
+    }
+    if (Player* p = RoundContext::player(); p && p->X) {
+        Show(p->X, false);
+        Transform& marks = p->X->transform();
+        for (int i = 0; i < 4 && i < marks.childCount(); ++i)
+            Show(&marks.GetChild(i)->gameObject(), false);
+    }
+}
+
+void deathMenu::MoveBankTextAndSpritesUp() {
+    if (!bankAndSprites) return;
+    Vector2 at = PlaceOf(bankAndSprites);
+    at.y = kBankGroupHeight;
+    Place(bankAndSprites, at);
+}
+
+void deathMenu::HideRoundControls() {
+    if (Player* p = RoundContext::player()) {
+        // The weapons hide their own controls (the machine gun its heat bar; scope, slow motion and
+        // double shot come with their weapons).
+        p->EnableDisableWeps(false, true);
+        Show(p->shootButton, false);
+        Show(p->chiBombButton, false);
+        Show(p->freBombButton, false);
+        Show(p->caliButton, false);
+        Show(p->puseButtonObj, false);
+    }
+    Show(bossHealthBar, false);
+    Show(keyLvlIndicator, false);
+    if (Money* m = RoundContext::money(); m && m->coinWhooshSource) m->coinWhooshSource->Stop();
+}
+
+void deathMenu::ShowShopButtons(bool lowMemory) {
+    Show(shopBtnAndroidObj, !lowMemory);
+    Show(shopBtnIOSdObj, lowMemory);
+}
+
+Sequence deathMenu::DelayChickenWipe() {
+    co_await WaitRealtime(1.5f);
+    ChickenWipe();
+}
+
+void deathMenu::ChickenWipe() {
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(names::tag::kEnemy))
+        if (Target* t = go->GetComponent<Target>()) t->speedStopDie();
+    // The jumping and big chickens' targets are reached by name until they are built.
+    const std::pair<const char*, const char*> byName[] = {{names::tag::kEnemy2, "TargetE2"},
+                                                          {names::tag::kEnemy4, "TargetE4"}};
+    for (const auto& [tag, type] : byName)
+        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
+            if (Component* c = ReflectedCall::Find(go, type)) ReflectedCall::Call(c, "speedStopDie", {});
+    Player::aliveCountE1 = 0;
+    Player::aliveCountE2 = 0;
+    Player::aliveCountE4 = 0;
+}
+
+// --- The result sequence ------------------------------------------------------------------------
+
+Sequence deathMenu::DelayItems() {
+    Entries e = sm::Load();
+    const bool lowMemory = e.androidOptimiseSpec == 1;
+    if (autoOpenSare) Show(blackTransBg, true);
+    // On level scene 8 the trains are switched off for good here, once the trains are built.
+    if (e.lookFailsafe == 0 && lookUpScript) {
+        if (!lookUpScript->playerLookIsOk) e.Joy = 1;  // the player never showed they can aim: touch
+        e.lookFailsafe = 1;
+    }
+    sm::Save(e);
+    co_await Wait(0.3f);
+
+    Show(mainBgPanel, true);
+    if (!lowMemory) Log::Info("deathMenu: no clip recorder yet: nothing to stop");
+    co_await Wait(0.2f);
+
+    Show(bgPanel, true);
+    Show(deathItems, true);
+    e = sm::Load();
+    if (win) {
+        if (!isBossMode && e.infinitMode != 1) e.diedInRow = 0;
+        if (e.SelectLevel == 10 && e.stopLevels == 0) {
+            e.stopLevels = 1;
+            Show(popUp, true);
+        } else if (e.reviewPopupShown == 0 && (e.timesGameOpened > 1 || e.SelectLevel > 2)) {
+            Requestrev();
+            e.reviewPopupShown = 1;
+        }
+        ChingWin();
+        if (!lowMemory) Show(shareButtonGrey, true);
+        sm::Save(e);
+        Show(deadText, false);
+        Show(winText, true);
+    } else {
+        if (CountLoss(e, isBossMode || e.infinitMode == 1)) Show(skipLevelBtn, true);
+        sm::Save(e);
+        Show(bgRed, true);
+        if (!lowMemory) Show(shareButton, true);
+    }
+    co_await Wait(1.5f);
+
+    Show(blackTransBg, false);
+    Show(WhiteCurtain, false);
+    // The pause menu's end-of-round form (PauseGame with `end` set) keeps game time running; it
+    // comes with the pause menu.
+    Money* m = RoundContext::money();
+    const int bankOld = m ? m->moneyBankOld : sm::Load().MoneyBank;
+    addMoney = dummyAdd = static_cast<float>(Money::roundMoney);
+    bankMoney = dummyBank = static_cast<float>(bankOld);
+    bankPlusAdd = static_cast<float>(Money::roundMoney + bankOld);
+    hold = static_cast<float>(Money::roundMoney - (m ? m->times5kDrop : 0));
+    baseAmount = static_cast<float>(RewardFor(hold));
+    Say(rewardbtnAmount, RewardLabel(static_cast<int>(baseAmount)));
+
+    ShowResultLine(e);
+
+    if (canOpenShare && !lowMemory) {
+        if (autoOpenSare) {
+            WindowUpDown(true);
+        } else {
+            ShowClip(false);
+            if (clipPlayer) clipPlayer->SetTrigger("playFallTrig");
+        }
+    }
+    if (isBossMode) {
+        if (targetObjTxt) {
+            targetObjTxt->text = "Boss Defeated:";
+            targetObjTxt->fontSize = kBossLabelSize;
+            Place(targetObjTxt->gameObject(), kBossLabelPlace);
+        }
+        Place(tickTarget, kBossTickPlace);
+        Place(xTarget, kBossCrossPlace);
+        Show(scoreTextObj, false);
+        Show(bestScoreTextObj, false);
+        Show(newScore, false);
+        if (targetObjTxt) Show(targetObjTxt->gameObject(), true);
+    }
+    if (e.stopAdViaRC == 0) {
+        Show(WatchAdButton, true);
+        StartSequence(ShowAura());
+    }
+    moneyTing = 2 * addMoney;
+    Say(addWatchText, "+ " + TextFormat::Thousands(static_cast<long long>(moneyTing)));
+    // The shop lights its button here when an upgrade is affordable, once the shop exists.
+    counting_ = true;
+}
+
+void deathMenu::ShowResultLine(Entries& e) {
+    WaveSpawner* ws = RoundContext::controller();
+    const int level = ws ? ws->level : 0;
+    if (win) {
+        canOpenShare = false;
+        Say(scoreText, "Wave: " + std::to_string(level) + "/" + std::to_string(level));
+        Show(bigAdd, true);
+        if (Money* m = RoundContext::money()) Say(bigAddText, "+$" + TextFormat::Thousands(m->roundAddMoney));
+        Show(tickTarget, true);
+        WinStuff();
+        return;
+    }
+    if (isBossMode) {
+        Show(xTarget, true);
+        return;
+    }
+    e = sm::Load();
+    if (e.infinitMode == 1) {
+        isWave = false;
+        const int chickens = WaveSpawner::chickens;
+        if (StoreBest(e, e.lvlnum, chickens)) newScoreBool = true;
+        if (newScoreBool) {
+            PlaceAtMarker(newScore, newScoreMarker);
+            Show(newScore, true);
+        }
+        Place(scoreTextObj, kEndlessScorePlace);
+        Show(bestScoreTextObj, true);
+        Show(keyLvlDeadIndicator, true);
+        const std::string keys = std::to_string(KeysOf(e, e.SelectLevel)) + "/3";
+        Say(keyLvlDeadText, keys);
+        if (keys.find("3/3") != std::string::npos && tickTarget) {
+            PlaceAtMarker(tickTarget, tickMarker);
+            tickTarget->transform().SetLocalScale(Vector3(kKeyTickScale, kKeyTickScale, kKeyTickScale));
+            Show(tickTarget, true);
+        }
+        Say(scoreText, "Chickens: " + std::to_string(chickens));
+        if (InRange(e.lvlnum, 0, 9)) Say(bestScoreText, "Best: " + std::to_string(BestOf(e, e.lvlnum)));
+    } else {
+        isWave = true;
+        PlaceAtMarker(xTarget, xMarker);
+        Show(xTarget, true);
+        Say(scoreText, "Wave: " + std::to_string(level - 1) + "/" + std::to_string(TargetFor(e.lvlnum)));
+    }
+    sm::Save(e);
+}
+
+Sequence deathMenu::ShowAura() {
+    co_await WaitRealtime(0.4f);
+    Show(WatchAdCoinsAura, true);
+}
+
+// --- Progress -----------------------------------------------------------------------------------
+
+void deathMenu::WinStuff() {
+    Entries e = sm::Load();
+    if (AdvanceProgress(e, isBossMode)) Show(newLevelText, true);
+    sm::Save(e);
+}
+
+// --- The count-up -------------------------------------------------------------------------------
+
+void deathMenu::Update() {
+    if (!counting_) return;
+    float& bank = rewardOnce ? dummyBank2 : dummyBank;
+    float& add = rewardOnce ? dummyAdd2 : dummyAdd;
+    const float target = rewardOnce ? bankPlusAdd2 : bankPlusAdd;
+    Say(totalText, TextFormat::Thousands(static_cast<long long>(bank)));
+    Say(addText, "+  " + TextFormat::Thousands(static_cast<long long>(add)));
+    if (CountStep(bank, add, target, Time::unscaledDeltaTime())) Say(addText, " ");
+}
+
+// --- Rewards ------------------------------------------------------------------------------------
+
+void deathMenu::AddDouble(bool once) {
+    if (once || rewardOnce) return;
+    Money* m = RoundContext::money();
+    if (!m) {
+        Log::Warning("deathMenu: no coin counter to pay the reward into");
+        return;
+    }
+    rewardOnce = true;
+    m->OldMoneyBank();
+    dummyBank2 = static_cast<float>(m->moneyBankOld);
+    const int paid = static_cast<int>(baseAmount);
+    m->AddMoneyPurchase(paid);
+    dummyAdd2 = static_cast<float>(paid);
+    bankPlusAdd2 = dummyAdd2 + dummyBank2;
+    // The shop lights its button here when an upgrade is affordable, once the shop exists.
+}
+
+void deathMenu::RewardUnavailable(int kind) {
+    if (kind != kCoinRewardKind && kind != kSkipLevelKind) return;
+    Show(noVideoText, true);
+    StopSequence(noVideo_);
+    noVideo_ = StartSequence(HideNoVideo());
+}
+
+Sequence deathMenu::HideNoVideo() {
+    co_await WaitRealtime(kNoVideoSeconds);
+    Show(noVideoText, false);
+}
+
+// --- Sharing ------------------------------------------------------------------------------------
+
+void deathMenu::WindowUpDown(bool up) {
+    if (up) {
+        if (!clapSoundPlayed) {
+            if (WaveSpawner* ws = RoundContext::controller(); ws && ws->source1)
+                ws->source1->PlayOneShot(ws->applause_LesShout);
+            clapSoundPlayed = true;
+        }
+        Show(shareWindow, true);
+        if (shareAnim) shareAnim->SetTrigger("shareUpTrig");
+        return;
+    }
+    Show(clipPlayerPopupObj, false);
+    Show(exportButton, false);
+    Show(readyToShareIcon, false);
+    if (shareAnim) shareAnim->SetTrigger("shareDownTrig");
+    Show(shareWindow, false);
+}
+
+void deathMenu::ShowClip(bool isPopup) {
+    Log::Info("deathMenu: no clip recorder yet: no clip to play");
+    if (!isPopup || !clipPlayerPopupObjRect || !dummyClipPlayerPopupObjRect) return;
+    RectTransform* from = clipPlayerPopupObjRect->GetComponent<RectTransform>();
+    RectTransform* to = dummyClipPlayerPopupObjRect->GetComponent<RectTransform>();
+    if (from && to) to->sizeDelta = from->sizeDelta;
+}
+
+void deathMenu::TurnShareButonToIdle() {
+    if (shareBtnAnim) shareBtnAnim->SetTrigger("shareBtnIdleTrig");
+}
+
+// --- Sounds -------------------------------------------------------------------------------------
+
+void deathMenu::cameraSnapSound() {
+    if (sourceChing) sourceChing->PlayOneShot(cameraSnap);
+}
+
+void deathMenu::ChingWin() {
+    if (sourceChing) sourceChing->PlayOneShot(chingClip);
+}
+
+void deathMenu::DelayChing2() {
+    ChingWin();
+}
+
+void deathMenu::DelayChing() {
+    StartSequence(DelayChingSeq());
+}
+
+Sequence deathMenu::DelayChingSeq() {
+    co_await WaitRealtime(0.5f);
+    ChingWin();
+}
+
+void deathMenu::getAdCoinsFromSupportDevMenu() {
+    DelayChing2();
+    DelayChing();
+}
+
+// --- Services still to come -------------------------------------------------------------------
+
+void deathMenu::Requestrev() {
+    Log::Info("deathMenu: the store's review prompt is not available yet");
+}
+
+void deathMenu::ShopBtnFromDeathMenu() {
+    Log::Info("deathMenu: the shop is not built yet");
+}
+
+void deathMenu::CloseCompletionPopup() {
+    Show(popUp, false);
+}
+
+// --- Continue -----------------------------------------------------------------------------------
+
+void deathMenu::RememberSky(Entries& e) {
+    if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
 }
 
 void deathMenu::Replay() {
-    Engine* engine = Engine::Current();
-    if (!engine || engine->sceneName().empty()) {
-        Log::Warning("deathMenu: no level scene to reload");
-        return;
-    }
+    if (leaving_) return;
+    leaving_ = true;
+    Show(newScore, false);
+    Show(tickTarget, false);
+    Money::roundMoney = 0;
+    Player::coinGoing = 0;
+    Show(TransOutCurtain, true);
+    Entries e = sm::Load();
+    if (win) e.RecentlySelectLevel = 0;
+    if (e.BossMode == 1) RememberSky(e);
+    sm::Save(e);
+    StartSequence(DelayReplay());
+}
+
+Sequence deathMenu::DelayReplay() {
+    co_await WaitRealtime(0.3f);
+    Player::aliveCountE1 = 0;
+    Player::aliveCountE2 = 0;
+    Entries e = sm::Load();
+    if (win) e.RecentlySelectLevel = 0;
+    if (isBossMode) RememberSky(e);
+    sm::Save(e);
     Time::SetTimeScale(1);
+    Engine* engine = Engine::Current();
+    if (!engine) co_return;
+    Log::Info("deathMenu: continuing to " + nextScene);
+    engine->RequestSceneLoad(nextScene);
+    co_await NextFrame();
+    // Still here: the scene could not be loaded (the engine has said why). The game goes on with
+    // this level played again rather than stopping on the closed curtain.
+    if (engine->sceneName().empty()) co_return;
+    Log::Warning("deathMenu: " + nextScene + " could not be loaded; playing " + engine->sceneName() +
+                 " again");
     engine->RequestSceneLoad(engine->sceneName());
 }
 

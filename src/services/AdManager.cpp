@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "round/Player.h"
+#include "round/RewardOffer.h"
 #include "round/RoundContext.h"
 
 namespace pb {
@@ -29,6 +30,7 @@ void AdManager::PlayRewardedVideoAd(int boolnum) {
     if (boolnum != kRevive) {
         Log::Info("AdManager: rewarded videos are not available yet (reward kind " + std::to_string(boolnum) +
                   ")");
+        if (RewardOffer* offer = RewardOffer::Current()) offer->RewardUnavailable(boolnum);
         return;
     }
     Player* player = FindPlayer();

@@ -10,7 +10,7 @@ class Player;
 /// holds the revive, which never needs a video: asking for the revive reward (kind 3, the revive
 /// button) revives at once. The other kinds (shop coins, end-screen coins and gift, skip level)
 /// need the outside ad network and arrive with it; asking for them logs that they are not
-/// available yet and changes nothing.
+/// available yet, tells the screen that offered the video (RewardOffer) and pays nothing.
 class AdManager : public Behaviour {
   public:
     /// Reward kind of the revive button.

@@ -461,7 +461,7 @@ void deathMenu::ShowResultLine(Entries& e) {
         Show(bigAdd, true);
         if (Money* m = RoundContext::money()) Say(bigAddText, "+$" + TextFormat::Thousands(m->roundAddMoney));
         Show(tickTarget, true);
-        WinStuff();
+        if (!progressDone_) WinStuff();
         return;
     }
     if (isBossMode) {
@@ -506,6 +506,7 @@ Sequence deathMenu::ShowAura() {
 // --- Progress -----------------------------------------------------------------------------------
 
 void deathMenu::WinStuff() {
+    progressDone_ = true;
     Entries e = sm::Load();
     if (AdvanceProgress(e, isBossMode)) Show(newLevelText, true);
     sm::Save(e);
@@ -642,6 +643,9 @@ void deathMenu::Replay() {
     Money::roundMoney = 0;
     Player::coinGoing = 0;
     Show(TransOutCurtain, true);
+    // Continue may be pressed as soon as the results show, before the sequence has recorded the
+    // win: record it now, or the level just won would stay locked.
+    if (win && !progressDone_) WinStuff();
     Entries e = sm::Load();
     if (win) e.RecentlySelectLevel = 0;
     if (e.BossMode == 1) RememberSky(e);

@@ -183,8 +183,9 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void RememberSky(Entries& e);
 
     SequenceHandle noVideo_;
-    bool leaving_ = false;   ///< continue has been pressed
-    bool counting_ = false;  ///< the count-up runs (from the end of the result sequence)
+    bool leaving_ = false;       ///< continue has been pressed
+    bool progressDone_ = false;  ///< WinStuff has recorded this screen's win
+    bool counting_ = false;      ///< the count-up runs (from the end of the result sequence)
 };
 
 }  // namespace pb

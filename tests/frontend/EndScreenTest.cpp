@@ -346,6 +346,18 @@ TEST_F(EndScreenTest, ContinuePressedTwiceLeavesOnceForTheDispatcherScene) {
     EXPECT_EQ(LinesWith(world.TakeLog(), "continuing to MainScene"), 1) << "one load of the dispatcher scene";
 }
 
+TEST_F(EndScreenTest, ContinueBeforeTheResultsAreCountedStillRecordsTheWinOnce) {
+    SaveNewestLevel(1, 0, 2);
+    screenObj->SetActive(true);
+    screen->SetWin();
+    world.Seconds(0.6f);  // the results and the continue button show; the progress comes 1.5 s later
+    ASSERT_TRUE(Shown("DeathItems/ContinueButton"));
+    screen->Replay();
+    EXPECT_EQ(sm::Load().targetLvl, 1) << "the won level opens the next one";
+    world.Seconds(2);  // the result sequence reaches its end while the curtain closes
+    EXPECT_EQ(sm::Load().targetLvl, 1) << "and only once";
+}
+
 TEST_F(EndScreenTest, TheWipeRemovesTheRunningChickens) {
     GameObject* chicken = SceneLoader::Instantiate(*Assets::Get<Template>("Enemy"));
     ASSERT_NE(chicken, nullptr);

@@ -183,7 +183,11 @@ void menu::Awake() {
         }
         SetActive(simpleMenuObj.get(), true);
         simpleMenu = true;
-        if (RectTransform* normal = normalMenu.get()) normal->anchoredPosition.y -= kMenuDrop;
+        // Moved down and switched off: on a tall screen 1000 units down is still in sight.
+        if (RectTransform* normal = normalMenu.get()) {
+            normal->anchoredPosition.y -= kMenuDrop;
+            normal->gameObject()->SetActive(false);
+        }
     }
     sm::Save(e);
 

@@ -153,6 +153,7 @@ TEST_F(StartMenuSetUpTest, TheFirstStartChecksTheDeviceOnceAndShowsTheFirstRunMe
     EXPECT_TRUE(m->simpleMenu);
     EXPECT_TRUE(Child("SimpleMenu")->activeSelf());
     EXPECT_EQ(At("Main").y, -1000.0f) << "the full menu waits out of sight";
+    EXPECT_FALSE(Child("Main")->activeSelf());
     EXPECT_EQ(e.update3, 0) << "the start sequence has not run yet";
     world.Seconds(0.3f);
     EXPECT_EQ(sm::Load().update3, 4);
@@ -173,6 +174,7 @@ TEST_F(StartMenuSetUpTest, TheFirstStartChecksTheDeviceOnceAndShowsTheFirstRunMe
     EXPECT_FALSE(m->simpleMenu);
     EXPECT_FALSE(Child("SimpleMenu")->activeSelf());
     EXPECT_EQ(At("Main").y, 0.0f);
+    EXPECT_TRUE(Child("Main")->activeSelf());
 }
 
 struct KeyCase {

@@ -261,7 +261,7 @@ void menu::Start() {
     Entries e = sm::Load();
     e.bonusGL = 0;
     sm::Save(e);
-    StartSequence(StartSequenceAfter(kStartSequenceSeconds));
+    StartSequence(AfterRealtime(kStartSequenceSeconds, &menu::RunStartSequence));
     // Level scene 8's trains enter their menu mode here when trains are built.
 }
 
@@ -277,7 +277,7 @@ void menu::LoadSceneStart() {
     if (blackCurtain) {
         blackCurtain->SetActive(true);
         curtainDone_ = false;
-        StartSequence(CurtainAfter(kCurtainSeconds));
+        StartSequence(AfterRealtime(kCurtainSeconds, &menu::EndCurtain));
     }
     PlaceEndlessSwitch(e.infinitMode != 0);
     ShowKeyTexts(e);
@@ -311,9 +311,9 @@ void menu::ShowKeyTexts(const Entries& e) {
     if (Text* t = keyLevelAvailable.get()) t->SetText(std::to_string(KeysOfLevel(e, level)) + "/3");
 }
 
-Sequence menu::CurtainAfter(float seconds) {
+Sequence menu::AfterRealtime(float seconds, void (menu::*step)()) {
     co_await WaitRealtime(seconds);
-    EndCurtain();
+    (this->*step)();
 }
 
 void menu::EndCurtain() {
@@ -323,11 +323,6 @@ void menu::EndCurtain() {
     Player::aliveCountE1 = 0;
     Player::aliveCountE2 = 0;
     Player::coinGoing = 0;
-}
-
-Sequence menu::StartSequenceAfter(float seconds) {
-    co_await WaitRealtime(seconds);
-    RunStartSequence();
 }
 
 void menu::RunStartSequence() {

@@ -175,8 +175,8 @@ class menu : public Behaviour {
     void EndCurtain();
     void RunStartSequence();
     bool Refuse(const char* operation) const;
-    Sequence CurtainAfter(float seconds);
-    Sequence StartSequenceAfter(float seconds);
+    /// Runs `step` after `seconds` of real time.
+    Sequence AfterRealtime(float seconds, void (menu::*step)());
 
     bool curtainDone_ = false;
     bool startSequenceDone_ = false;

@@ -453,7 +453,8 @@ void menu::DismissScreenTutorial() {
 
 void menu::PlaceMoneyDisplay() {
     RectTransform* money = moneyDisplay.get();
-    if (!money) return;
+    if (!money || moneyPlaced_) return;
+    moneyPlaced_ = true;
     money->transform().SetLocalScale(Vector3(0.88f, 0.88f, 1));
     money->anchoredPosition.x -= isScreenSafeArea ? 70.0f : 80.0f;
     if (!isScreenSafeArea) money->anchoredPosition.y += 10.0f;

@@ -180,7 +180,7 @@ class menu : public Behaviour {
 
     bool curtainDone_ = false;
     bool startSequenceDone_ = false;
-    bool started_ = false;
+    bool moneyPlaced_ = false;
 };
 
 }  // namespace pb

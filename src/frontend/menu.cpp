@@ -373,6 +373,7 @@ void menu::CheckAndChangeMode() {
 
     Entries e = sm::Load();
     const bool raised = RaiseUpgradeMinimums(e);
+    if (raised) sm::Save(e);
     // The weapon in hand. Only the machine gun exists: every saved choice plays it for now.
     if (e.WeaponActive < 0 || e.WeaponActive > 3)
         Log::Warning("start menu: weapon " + std::to_string(e.WeaponActive) +
@@ -398,11 +399,14 @@ void menu::CheckAndChangeMode() {
         mon->StartIngameCoinsThings();
     if (e.screenTut == 0 && e.Joy == 0) {
         ShowScreenTutorial();
-        e.screenTut = 1;
+        // The round's listeners may have written the record since it was read (the map puts its
+        // own level back): only the tutorial's mark is written over it.
+        Entries now = sm::Load();
+        now.screenTut = 1;
+        sm::Save(now);
     }
     if (e.lookFailsafe == 0 && lufObj) lufObj->SetActive(true);
     // Level scene 8's trains leave their menu mode here when trains are built.
-    sm::Save(e);
     if (raised && gun) gun->UpdateFireRate();
     PlaceMoneyDisplay();
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "round/ObjectPooler.h"
+#include "round/RoundContext.h"
 
 namespace pb::test {
 namespace {
@@ -296,9 +297,16 @@ TEST_F(StartMenuTutorialTest, TheScreenTutorialFreezeHoldsAfterPlayUntilTapped) 
     });
     GameObject* fire = player->shootButton.get();
     ASSERT_NE(fire, nullptr);
+    // A listener of the round's start writes the record (the map puts its own level back).
+    RoundContext::events()->playStarted.Listen(*root, [](bool) {
+        Entries e = sm::Load();
+        e.SelectLevel = 3;
+        sm::Save(e);
+    });
     ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
     EXPECT_EQ(Time::timeScale(), 0.0f) << "PLAY resumes first, so the tutorial's freeze stays";
     EXPECT_EQ(sm::Load().screenTut, 1);
+    EXPECT_EQ(sm::Load().SelectLevel, 3) << "the listener's write survives";
     EXPECT_FALSE(fire->activeSelf());
     EXPECT_FALSE(root->activeSelf());
     world.Frames(5);

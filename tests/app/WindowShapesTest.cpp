@@ -1,6 +1,6 @@
-// A level scene in windows of every shape: the start menu's and the HUD's visible pieces stay on screen and
-// clear of each other at 16:9, 21:9, 4:3 and tall sizes, and after PLAY the virtual gyroscope keeps the
-// horizon level (a tall window is not a rotated phone).
+// A level scene in windows of every shape: the start menus' (first-run and full) and the HUD's visible pieces
+// stay on screen and clear of each other at 16:9, 21:9, 4:3 and tall sizes, and after PLAY the virtual
+// gyroscope keeps the horizon level (a tall window is not a rotated phone).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameSetup.h"
+#include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -110,10 +111,26 @@ TEST_P(WindowShapesTest, MenuAndHudFitTheScreenAndTheHorizonStaysLevel) {
     ASSERT_TRUE(world.LoadScene("SampleScene"));
     world.Frames(2);
     ExpectLaidOut({"/StartMenu/Title", "/StartMenu/Tagline", "/StartMenu/PlayButton", "/StartMenu/Hint"}, w,
-                  "start menu");
+                  "first-run menu");
 
+    // A returning player who aims with the (virtual) gyroscope: the full menu, endless on.
+    Entries e = sm::Load();
+    e.update3 = 4;
+    e.Joy = 0;
+    e.screenTut = 1;
+    sm::Save(e);
+    ASSERT_TRUE(world.LoadScene("SampleScene"));
+    world.Frames(2);
     AutomationConsole console(world.engine());
     GameSetup::AddConsoleCommands(console);
+    ASSERT_TRUE(nlohmann::json::parse(console.Execute("click /StartMenu/Main/EndlessGroup/Switch"))
+                    .value("ok", false));
+    world.Frames(40);
+    ExpectLaidOut({"/StartMenu/Title", "/StartMenu/Tagline", "/StartMenu/PlayButton", "/StartMenu/Hint",
+                   "/StartMenu/Main/KeyTotal", "/StartMenu/Main/TrophyButton", "/StartMenu/Main/EndlessGroup",
+                   "/StartMenu/Main/EndlessIndicator"},
+                  w, "full menu");
+
     const auto answer = nlohmann::json::parse(console.Execute("click /StartMenu/PlayButton"));
     ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
     Input::gyro.Turn(25, 8);  // the player looks around with the mouse

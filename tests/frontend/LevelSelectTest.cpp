@@ -239,6 +239,7 @@ TEST_F(LevelSelectTest, TheBossPadlockOpensWithItsAnimationOnlyTheFirstTime) {
         e.readyForBossFIRST = c.readyForBossFIRST;
         e.BossSeen = c.bossSeen;
         e.Joy = c.joy;
+        e.update3 = 4;  // a returning player: the first start would choose the aiming itself
         MakeMap(c.scene, e);
         mn->caliBtnObj = GameObject::Create("Calibrate");
         mn->caliBtnObj->SetActive(false);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frontend/deathMenu.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -193,6 +194,7 @@ void Bot::Run(SystemPhase /*phase*/, float /*dt*/) {
 void Bot::FindRound() {
     nextSearch_ = Time::unscaledTime() + kSearchEvery;
     round_ = SceneSearch::First<WaveSpawner>();
+    endScreen_ = SceneSearch::First<deathMenu>();
     player_ = SceneSearch::First<Player>();
     look_ = SceneSearch::First<FirstPersonController>();
     if (!round_ && !saidWaiting_) {
@@ -233,7 +235,13 @@ void Bot::Play(float now) {
         PressButton("ContinueButton", now);
         return;
     }
-    if (round_->levelFinish) {
+    // The end screen, once it has shown its results, tells how the round ended.
+    if (const deathMenu* screen = endScreen_.get();
+        screen && screen->gameObject()->activeInHierarchy() && screen->resultsShown()) {
+        if (!screen->win) {
+            Finish("lost", now);
+            return;
+        }
         ++roundsWon_;
         if (roundsWon_ >= levels) {
             Finish("won", now);
@@ -243,6 +251,17 @@ void Bot::Play(float now) {
             Log::Info("bot: level won at wave " + std::to_string(round_->level) +
                       "; continuing to the next one");
         }
+        return;
+    }
+    if (round_->levelFinish) {
+        if (!endScreen_) {
+            ++roundsWon_;
+            Finish("won", now);
+        } else if (!waitingForEnd_) {
+            waitingForEnd_ = true;
+            Log::Info("bot: the last wave is cleared; waiting for the end screen");
+        }
+        Idle();
         return;
     }
     // Count the chicken last shot at once it stops living.
@@ -446,7 +465,8 @@ void Bot::OnSceneUnloaded() {
     lastShot_.reset();
     nextSearch_ = nextClick_ = 0;
     // Continuing: the next level's round starts over; the count of won rounds stays.
-    playing_ = finished_ = wasDead_ = saidWaiting_ = continuing_ = false;
+    playing_ = finished_ = wasDead_ = saidWaiting_ = continuing_ = waitingForEnd_ = false;
+    endScreen_.reset();
     deadFor_ = 0;
     kills_ = 0;
 }

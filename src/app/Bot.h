@@ -16,6 +16,7 @@ class FirstPersonController;
 class GameObject;
 class Player;
 class WaveSpawner;
+class deathMenu;
 
 /// The --bot player: plays a level round through the same inputs a player uses. Before the round it
 /// clicks the start menu's "PlayButton" (a UI click at its centre, like the console's `click`). While the
@@ -101,6 +102,7 @@ class Bot : public EngineSystem {
     std::vector<GameObject*> LivingChickens();
 
     Ref<WaveSpawner> round_;
+    Ref<deathMenu> endScreen_;
     Ref<Player> player_;
     Ref<FirstPersonController> look_;
     Ref<GameObject> target_;
@@ -120,7 +122,8 @@ class Bot : public EngineSystem {
     bool playing_ = false;
     bool finished_ = false;
     bool won_ = false;
-    bool continuing_ = false;  ///< won, waiting for the end screen's continue button
+    bool waitingForEnd_ = false;  ///< the last wave is cleared: waiting for the end screen's results
+    bool continuing_ = false;     ///< won, clicking the end screen's continue button
     int roundsWon_ = 0;
     bool wasDead_ = false;
     bool saidWaiting_ = false;

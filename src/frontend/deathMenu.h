@@ -143,6 +143,9 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
 
     /// The counters every copy shares back to their start (the start menu, at each scene start).
     static void ResetRewardCounters();
+    /// The result sequence has ended: the round's result, progress and bank are recorded and the
+    /// count-up runs.
+    bool resultsShown() const { return counting_; }
 
     // --- Rules, public for tests -------------------------------------------------------------
     /// The share roll: `saved` the record's sharePopup (0..2), `roll` 1..7. Changes `saved` and

@@ -1,5 +1,6 @@
-// End to end: the real program plays a whole headless round of map level 1 with the bot, from the
-// start menu's PLAY to the round's end, through the same inputs a player uses.
+// End to end: the real program plays headless rounds with the bot, from the start menu's PLAY to the end
+// screen, through the same inputs a player uses: map level 1, and after its win the continue button into
+// map level 2.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,14 +16,14 @@
 namespace pb {
 namespace {
 
-TEST(BotRoundTest, MapLevelOnePlayedByTheBotReachesItsEndWithoutErrors) {
+TEST(BotRoundTest, MapLevelOneWonByTheBotContinuesIntoMapLevelTwo) {
     test::TestWorld world;  // a fresh data folder
     Entries e;
     e.SelectLevel = 1;
     e.Scene1Active = 1;
     sm::Save(e);
     const std::string cmd = std::string(PB_TEST_BINARY_DIR) +
-                            "/src/app/plumeblast --headless --bot --scene SampleScene --seed 7 --frames 216000 "
+                            "/src/app/plumeblast --headless --bot-levels 2 --scene SampleScene --seed 7 --frames 216000 "
                             "--data-dir " +
                             world.dataDir().string() + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
@@ -33,15 +34,22 @@ TEST(BotRoundTest, MapLevelOnePlayedByTheBotReachesItsEndWithoutErrors) {
     const int status = pclose(pipe.release());
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::string end, errors;
+    bool wonFirst = false, continued = false;
     for (const std::string& line : lines) {
         if (line.rfind("bot: round over", 0) == 0) end = line;
+        if (line.rfind("bot: level won", 0) == 0) wonFirst = true;
+        if (line.find("continuing to MainScene") != std::string::npos) continued = true;
         if (line.rfind("error", 0) == 0) errors += line;
     }
-    EXPECT_NE(end, "") << "the round ended (won or lost for good)";
+    EXPECT_TRUE(wonFirst) << "the bot wins map level 1";
+    EXPECT_TRUE(continued) << "and presses continue on the end screen";
+    EXPECT_NE(end, "") << "the second round ended (won or lost for good)";
     EXPECT_EQ(errors, "");
-    // A lost round banks its coins; a won one at least played its waves: either way the record moved on.
     const Entries after = sm::Load();
-    EXPECT_TRUE(after.MoneyBank > 0 || end.find("won") != std::string::npos) << end;
+    EXPECT_EQ(after.lvlnum, 1) << "the dispatcher loaded map level 2";
+    EXPECT_EQ(after.Scene2Active, 1);
+    EXPECT_GE(after.targetLvl, 1) << "level 1 is recorded as complete";
+    EXPECT_GT(after.MoneyBank, 0);
 }
 
 }  // namespace

@@ -393,20 +393,34 @@ TEST(ConsoleProgramTest, ThePlainStartGoesThroughTheLaunchSceneIntoALevel) {
     const std::string data = " --data-dir " + world.dataDir().string();
     auto [none, plainCode] = RunProgram("--headless --frames 5" + data);
     EXPECT_EQ(plainCode, 0);
-    const Entries e = sm::Load();
-    EXPECT_EQ(e.launched, 1) << "the launch scene ran";
+    EXPECT_EQ(sm::Load().launched, 1) << "the launch scene ran";
+}
 
-    // The first launch plays the intro; skipping it opens level 1.
+// A new player's whole way in: launch, the intro (skipped), level 1 played from its menu and won (the
+// console clears its waves), the end screen's continue, and the dispatcher's choice of level 2.
+TEST(ConsoleProgramTest, FromTheFirstLaunchAWonLevelOneContinuesIntoLevelTwo) {
+    test::TestWorld world;
     auto script = world.dataDir() / "script.txt";
-    std::ofstream(script)
-        << "load LaunchScene\nframes 2\nstatus\nwait 1.5\nclick /IntroCanvas/Safe/SkipButton\n"
-           "frames 2\nstatus\n";
-    auto [lines, code] = RunProgram("--headless" + data + " --script " + script.string());
-    ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(json::parse(lines[2])["scene"], "IntroScene");
-    EXPECT_EQ(json::parse(lines[6])["scene"], "SampleScene");
-    EXPECT_EQ(sm::Load().Scene1Active, 1);
+    std::ofstream(script) << "load LaunchScene\nframes 2\n"                                 // 0 1
+                             "wait 1.5\nclick /IntroCanvas/Safe/SkipButton\nframes 2\n"     // 2 3 4
+                             "wait 2.5\nclick /StartMenu/PlayButton\nwait 2\n"              // 5 6 7
+                             "call /WaveController WaveSpawner.runWavesComplete\nwait 5\n"  // 8 9
+                             "click /WaveController/DeathMenu/DeathItems/ContinueButton\n"  // 10
+                             "wait 1\n";                                                    // 11
+    auto [lines, code] =
+        RunProgram("--headless --data-dir " + world.dataDir().string() + " --script " + script.string());
+    ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(code, 0);
+    EXPECT_EQ(json::parse(lines[1])["scene"], "IntroScene") << "a first launch plays the intro";
+    EXPECT_EQ(json::parse(lines[4])["scene"], "SampleScene") << "and then level 1";
+    EXPECT_EQ(json::parse(lines[11])["scene"], "SampleScene2") << "continue after the win opens level 2";
+    const Entries e = sm::Load();
+    EXPECT_EQ(e.lvlnum, 1);
+    EXPECT_EQ(e.Scene2Active, 1);
+    EXPECT_EQ(e.Scene1Active, 0);
+    EXPECT_EQ(e.targetLvl, 1) << "level 1 is recorded as complete";
+    EXPECT_EQ(e.MoneyBank, 10000) << "its reward is banked";
+    EXPECT_EQ(e.update3, 4) << "the menu has started once";
 }
 
 TEST(ConsoleProgramTest, ValidateAssetsPassesOnTheShippedAssets) {

@@ -58,6 +58,10 @@ bool LevelRoute::SetLevel(Entries& e, int index) {
     if (!InRange(index)) return false;
     const Level& level = kTable[static_cast<std::size_t>(index)];
     e.lvlnum = index;
+    // The level scene's round controller reads its map level when it is created, before the map has
+    // set it from the scene's name: the record names it already, or the round would be tuned,
+    // labelled and rewarded as the level played before.
+    e.SelectLevel = index + 1;
     if (level.flag) e.*level.flag = 1;
     if (level.saucers) e.SceneUfoActive = 1;
     if (level.bigChickens) e.SceneChungActive = 1;

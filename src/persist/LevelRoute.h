@@ -23,8 +23,9 @@ class LevelRoute {
     /// Clears what says which level scene is loaded: `BossMode`, `SceneUfoActive` and
     /// `Scene1Active` … `Scene9Active` (`SceneChungActive` keeps its value).
     static void ClearSceneFlags(Entries& e);
-    /// Sets `lvlnum` and the flags of level `index` (its scene flag, saucers, big chickens; the boss
-    /// arena sets `BossMode` and leaves endless mode). Clears nothing; false outside 0..9.
+    /// Sets `lvlnum`, `SelectLevel` (index + 1) and the flags of level `index` (its scene flag,
+    /// saucers, big chickens; the boss arena sets `BossMode` and leaves endless mode). Clears
+    /// nothing; false outside 0..9.
     static bool SetLevel(Entries& e, int index);
 
     /// The level the progress calls for: level 1 once every level is won (`stopLevels`), else

@@ -406,14 +406,16 @@ TEST(ConsoleProgramTest, FromTheFirstLaunchAWonLevelOneContinuesIntoLevelTwo) {
                              "wait 2.5\nclick /StartMenu/PlayButton\nwait 2\n"              // 5 6 7
                              "call /WaveController WaveSpawner.runWavesComplete\nwait 5\n"  // 8 9
                              "click /WaveController/DeathMenu/DeathItems/ContinueButton\n"  // 10
-                             "wait 1\n";                                                    // 11
+                             "wait 1\nget /LevelHud/Safe/LevelName Text.text\n";            // 11 12
     auto [lines, code] =
         RunProgram("--headless --data-dir " + world.dataDir().string() + " --script " + script.string());
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(json::parse(lines[1])["scene"], "IntroScene") << "a first launch plays the intro";
     EXPECT_EQ(json::parse(lines[4])["scene"], "SampleScene") << "and then level 1";
     EXPECT_EQ(json::parse(lines[11])["scene"], "SampleScene2") << "continue after the win opens level 2";
+    EXPECT_NE(lines[12].find("Level 2"), std::string::npos)
+        << "whose round knows it is level 2: " << lines[12];
     const Entries e = sm::Load();
     EXPECT_EQ(e.lvlnum, 1);
     EXPECT_EQ(e.Scene2Active, 1);

@@ -91,7 +91,7 @@ TEST(MainSceneTest, LoadsTheDueLevelWithOnlyItsFlags) {
         EXPECT_EQ(e.SceneChungActive, c.chung ? 1 : 0);
         EXPECT_EQ(e.infinitMode, c.flag == 0 ? 0 : 1) << "only the boss arena leaves endless mode";
         EXPECT_EQ(e.dummyLvlSelect, 2);
-        EXPECT_EQ(e.SelectLevel, c.select) << "the map's choice is kept";
+        EXPECT_EQ(e.SelectLevel, c.lvlnum + 1) << "the record names the map level that loads";
         EXPECT_EQ(e.MoneyBank, 4321);
     }
 }

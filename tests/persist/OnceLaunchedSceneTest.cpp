@@ -142,9 +142,10 @@ TEST(OnceLaunchedSceneTest, ResetsTheRunAndOpensTheLevelOfTheProgress) {
     EXPECT_EQ(e.Scene6Active, 1);
     EXPECT_EQ(e.SceneUfoActive, 1);
     EXPECT_EQ(FlagsSet(e), 1) << "only level scene 6's flag";
-    EXPECT_EQ(e.diedInRow + e.InitGamesServiceOnce + e.adPlay + e.RecentlySelectLevel + e.infinitMode +
-                  e.BossMode + e.SelectLevel,
-              0);
+    EXPECT_EQ(
+        e.diedInRow + e.InitGamesServiceOnce + e.adPlay + e.RecentlySelectLevel + e.infinitMode + e.BossMode,
+        0);
+    EXPECT_EQ(e.SelectLevel, 7) << "the run's reset cleared the old choice; the level that loads is named";
     EXPECT_EQ(e.saveSkyRot, 0.0f);
     EXPECT_EQ(e.TimesLaunched, 1);
     EXPECT_EQ(e.launched, 3);

@@ -390,6 +390,12 @@ void UiSystem::EnsureDrawList() const {
     }
 }
 
+void UiSystem::EnsureLayout() const {
+    // Hit tests need the rectangles, not the meshes: a headless frame that only asks where a pointer
+    // lands (touch aiming asks every frame) lays out without building every text and image.
+    if (!impl_->fresh) impl_->Layout();
+}
+
 const UiDrawList& UiSystem::drawList() const {
     EnsureDrawList();
     return impl_->list;
@@ -413,7 +419,7 @@ void UiSystem::BuildDrawList() {
 }
 
 UiSystem::Hit UiSystem::Raycast(Vector2 screen) const {
-    EnsureDrawList();
+    EnsureLayout();
     for (auto b = impl_->batches.rbegin(); b != impl_->batches.rend(); ++b) {
         Canvas* canvas = b->screenCanvas.get();
         Vector2 p;
@@ -432,7 +438,7 @@ UiSystem::Hit UiSystem::Raycast(Vector2 screen) const {
 }
 
 GameObject* UiSystem::ClipperHiding(GameObject& object, Vector2 screen) const {
-    EnsureDrawList();
+    EnsureLayout();
     for (const Batch& b : impl_->batches)
         for (const Item& it : b.items) {
             Graphic* g = it.graphic.get();

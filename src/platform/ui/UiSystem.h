@@ -106,6 +106,8 @@ class UiSystem : public EngineSystem {
   private:
     /// Builds the draw list now if a headless frame left it unbuilt.
     void EnsureDrawList() const;
+    /// Lays out now if nothing has since the frame began (hit tests need no meshes).
+    void EnsureLayout() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -189,6 +189,19 @@ TEST_F(BigChickenTest, OneHitFromFullHealthStaggersAndKillsAndPaysItsCoins) {
     EXPECT_EQ(big->ani->GetCurrentStateName(), "Walk");
 }
 
+TEST_F(BigChickenTest, WithTheHatBonusItWearsTheTopHatAndPaysDouble) {
+    Money* money = GameObject::FindWithTag("MoneyController")->GetComponent<Money>();
+    ASSERT_NE(money, nullptr);
+    money->finalUp = true;  // the big chick's hat has been shot
+    TargetE4* big = SpawnBig();
+    ASSERT_NE(big, nullptr);
+    world.Frames(2);
+    EXPECT_TRUE(big->tophatChild->activeSelf());
+    const int before = Money::roundMoney;
+    big->TakeDamage4(500);
+    EXPECT_EQ(Money::roundMoney - before, 600);
+}
+
 TEST_F(BigChickenTest, HoldsARunnerBehindItToItsPaceAndLetsItGoWhenItsBodyLands) {
     TargetE4* big = SpawnBig({0, 0, 14});
     ASSERT_NE(big, nullptr);

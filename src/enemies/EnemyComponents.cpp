@@ -1,8 +1,11 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
+#include "enemies/ChungAudioEventScript.h"
+#include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
+#include "enemies/TargetE4.h"
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
 
@@ -17,6 +20,9 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<chickE1Events>("chickE1Events");
     ComponentRegistry::Add<TargetHat>("TargetHat");
     ComponentRegistry::Add<FeatherPuff>("FeatherPuff");
+    ComponentRegistry::Add<TargetE4>("TargetE4");
+    ComponentRegistry::Add<Enemy4Controller>("Enemy4Controller");
+    ComponentRegistry::Add<ChungAudioEventScript>("ChungAudioEventScript");
 }
 
 }  // namespace pb

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyLookup.h"
 #include "enemies/EnemySound.h"
 #include "enemies/OneOffEffect.h"
@@ -27,7 +28,6 @@ namespace pb {
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
-constexpr const char* kBigChicken = names::partner::kBigChicken;
 constexpr const char* kLiftZone = names::partner::kLiftZone;
 constexpr const char* kChickTarget = names::tag::kChickTarget;
 }  // namespace
@@ -316,7 +316,7 @@ void EnemyController::OnTriggerEnter(Collider& other) {
     if (!other.CompareTag("e1block") || iceCubeOnOff) return;
     Transform* parent = other.transform().parent();
     GameObject* big = parent ? &parent->gameObject() : nullptr;
-    Component* e4 = ReflectedCall::Find(big, kBigChicken);
+    Enemy4Controller* e4 = big ? big->GetComponent<Enemy4Controller>() : nullptr;
     if (!e4) {
         EnemyLookup::WarnOnce(
             "enemies: an \"e1block\" blocker whose parent has no Enemy4Controller; ignored");
@@ -324,29 +324,30 @@ void EnemyController::OnTriggerEnter(Collider& other) {
     }
     behindE4 = true;
     e4BehindObj = big;
-    if (const float* pace = ReflectedCall::FloatField(e4, names::partner::kBigChickenSpeed))
-        SetAgentSpeed(*pace + 0.5f);
-    ReflectedCall::AddToObjectList(e4, names::partner::kBigChickenBehind, gameObject());
+    SetAgentSpeed(e4->speed + Enemy4Controller::kFollowerLead);
+    e4->AddBehind(*gameObject());
 }
 
 void EnemyController::OnTriggerExit(Collider& other) {
     if (!other.CompareTag("e1block") || !behindE4) return;
-    Component* e4 = ReflectedCall::Find(e4BehindObj.get(), kBigChicken);
+    LeaveBigChicken();
     if (iceCubeOnOff) {
-        ReflectedCall::RemoveFromObjectList(e4, names::partner::kBigChickenBehind, gameObject());
         behindE4ButInIce = true;
         return;
     }
     behindE4 = false;
-    ReflectedCall::RemoveFromObjectList(e4, names::partner::kBigChickenBehind, gameObject());
     RevertSpeed();
 }
 
 void EnemyController::RemoveFromE4Behind() {
-    ReflectedCall::RemoveFromObjectList(ReflectedCall::Find(e4BehindObj.get(), kBigChicken),
-                                        names::partner::kBigChickenBehind, gameObject());
+    LeaveBigChicken();
     e4BehindObj = nullptr;
     behindE4 = false;
+}
+
+void EnemyController::LeaveBigChicken() {
+    if (GameObject* big = e4BehindObj.get())
+        if (Enemy4Controller* e4 = big->GetComponent<Enemy4Controller>()) e4->RemoveBehind(*gameObject());
 }
 
 void EnemyController::RevertSpeed() {

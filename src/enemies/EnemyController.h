@@ -139,6 +139,8 @@ class EnemyController : public Behaviour {
     void TurnToward(const Vector3& point, float rate);
     /// Calls SendChickOut(chicken, inside) on the lift zone `elevatorObj`.
     void SendChickOut(bool inside);
+    /// Leaves the `e1Behind` list of the big chicken `e4BehindObj` (it stays the one followed).
+    void LeaveBigChicken();
     void FinishTrainLanding();
     Sequence Cluck();
     Sequence TrainLanding();

@@ -73,10 +73,7 @@ inline constexpr char kGren[] = "gren";
 
 /// Partners reached by registered name until they are built, and the members they are reached by.
 namespace partner {
-inline constexpr char kBigChicken[] = "Enemy4Controller";  ///< the big chicken
-inline constexpr char kBigChickenSpeed[] = "speed";
-inline constexpr char kBigChickenBehind[] = "e1Behind";  ///< the running chickens following it
-inline constexpr char kSaucer[] = "Enemy3Controller";    ///< the flying saucer
+inline constexpr char kSaucer[] = "Enemy3Controller";  ///< the flying saucer
 inline constexpr char kSaucerFollowing[] = "following";
 inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone
 inline constexpr char kLiftSendChickOut[] = "SendChickOut";

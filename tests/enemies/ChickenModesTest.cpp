@@ -1,10 +1,12 @@
-// The running chicken's special movement modes, with stand-ins for the lift zone, the big chicken
-// and the saucer (reached by their registered names, as the real ones will be), and the train jump.
+// The running chicken's special movement modes, with stand-ins for the lift zone and the saucer
+// (reached by their registered names, as the real ones will be), a bare big chicken, and the train
+// jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "ChickenWorld.h"
+#include "enemies/Enemy4Controller.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,16 +32,6 @@ class FakeLiftZone : public Behaviour {
     static void Fields(Reflect<FakeLiftZone>& r) { r.Method("SendChickOut", &FakeLiftZone::SendChickOut); }
 };
 
-/// Stands in for the big chicken: its pace and the list of chickens stuck behind it.
-class FakeBigChicken : public Behaviour {
-  public:
-    float speed = 1.5f;
-    std::vector<Ref<GameObject>> e1Behind;
-    static void Fields(Reflect<FakeBigChicken>& r) {
-        r.Field("speed", &FakeBigChicken::speed).Field("e1Behind", &FakeBigChicken::e1Behind);
-    }
-};
-
 /// Stands in for the saucer: whether it is still following its chosen chicken.
 class FakeSaucer : public Behaviour {
   public:
@@ -51,7 +43,6 @@ class ChickenModesTest : public ChickenWorld {
   protected:
     void SetUp() override {
         ComponentRegistry::Override<FakeLiftZone>("elevatorTargetZoneScript");
-        ComponentRegistry::Override<FakeBigChicken>("Enemy4Controller");
         ComponentRegistry::Override<FakeSaucer>("Enemy3Controller");
         ChickenWorld::SetUp();
     }
@@ -197,13 +188,14 @@ TEST_F(ChickenModesTest, ALiftRideDoesNotOutliveItsLife) {
 
 class FollowingTest : public ChickenModesTest {
   protected:
-    /// A big chicken with its blocker trigger round `at`.
-    FakeBigChicken* MakeBigChicken(const Vector3& at) {
+    /// A bare big chicken (no model, no agent) walking at 1.5 m/s, with its blocker trigger round `at`.
+    Enemy4Controller* MakeBigChicken(const Vector3& at) {
         GameObject* big = GameObject::Create("BigChicken");
         big->transform().SetPosition(at);
         auto* body = big->AddComponent<Rigidbody>();
         body->isKinematic = true;
-        auto* e4 = big->AddComponent<FakeBigChicken>();
+        auto* e4 = big->AddComponent<Enemy4Controller>();
+        e4->speed = 1.5f;
         GameObject* blocker = GameObject::Create("Blocker", &big->transform());
         blocker->tag = "e1block";
         auto* box = blocker->AddComponent<BoxCollider>();
@@ -211,7 +203,7 @@ class FollowingTest : public ChickenModesTest {
         box->size = {4, 3, 4};
         return e4;
     }
-    void Away(FakeBigChicken* big) {
+    void Away(Enemy4Controller* big) {
         big->transform().SetPosition({30, 0, -30});
         world.Frames(3);
     }
@@ -221,7 +213,7 @@ TEST_F(FollowingTest, AChickenInABlockerFollowsAtTheBigChickensPaceAndRunsOnWhen
     Load();
     Round()->runSpeed = 2.2f;
     Target* t = SpawnNormal({0, 0, 12});
-    FakeBigChicken* big = MakeBigChicken({0, 0, 12});
+    Enemy4Controller* big = MakeBigChicken({0, 0, 12});
     world.Frames(3);
     ASSERT_TRUE(t->ec->behindE4);
     EXPECT_EQ(t->ec->e4BehindObj.get(), big->gameObject());
@@ -239,7 +231,7 @@ TEST_F(FollowingTest, AChickenThatLeavesWhileFrozenWaitsForTheIceThenRunsAtTheRu
     Load();
     Round()->runSpeed = 2.2f;
     Target* t = SpawnNormal({0, 0, 12});
-    FakeBigChicken* big = MakeBigChicken({0, 0, 12});
+    Enemy4Controller* big = MakeBigChicken({0, 0, 12});
     world.Frames(3);
     ASSERT_TRUE(t->ec->behindE4);
     t->ec->IcedChicken();
@@ -258,7 +250,7 @@ TEST_F(FollowingTest, AFrozenChickenIgnoresABlockerAndADeadOneLeavesTheList) {
     Load();
     Target* frozen = SpawnNormal({0, 0, 12});
     frozen->ec->IcedChicken();
-    FakeBigChicken* big = MakeBigChicken({0, 0, 12});
+    Enemy4Controller* big = MakeBigChicken({0, 0, 12});
     world.Frames(3);
     EXPECT_FALSE(frozen->ec->behindE4);
     EXPECT_TRUE(big->e1Behind.empty());

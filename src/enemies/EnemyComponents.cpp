@@ -1,5 +1,6 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
+#include "enemies/Enemy3Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
@@ -17,6 +18,7 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<chickE1Events>("chickE1Events");
     ComponentRegistry::Add<TargetHat>("TargetHat");
     ComponentRegistry::Add<FeatherPuff>("FeatherPuff");
+    ComponentRegistry::Add<Enemy3Controller>("Enemy3Controller");
 }
 
 }  // namespace pb

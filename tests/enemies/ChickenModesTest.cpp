@@ -1,10 +1,12 @@
-// The running chicken's special movement modes, with stand-ins for the lift zone, the big chicken
-// and the saucer (reached by their registered names, as the real ones will be), and the train jump.
+// The running chicken's special movement modes, with stand-ins for the lift zone and the big chicken
+// (reached by their registered names, as the real ones will be), the saucer it lets go of, and the
+// train jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "ChickenWorld.h"
+#include "enemies/Enemy3Controller.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -40,19 +42,11 @@ class FakeBigChicken : public Behaviour {
     }
 };
 
-/// Stands in for the saucer: whether it is still following its chosen chicken.
-class FakeSaucer : public Behaviour {
-  public:
-    bool following = true;
-    static void Fields(Reflect<FakeSaucer>& r) { r.Field("following", &FakeSaucer::following); }
-};
-
 class ChickenModesTest : public ChickenWorld {
   protected:
     void SetUp() override {
         ComponentRegistry::Override<FakeLiftZone>("elevatorTargetZoneScript");
         ComponentRegistry::Override<FakeBigChicken>("Enemy4Controller");
-        ComponentRegistry::Override<FakeSaucer>("Enemy3Controller");
         ChickenWorld::SetUp();
     }
     WaveSpawner* Round() { return GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>(); }
@@ -286,7 +280,8 @@ TEST_F(ChickenModesTest, ADeadOrRemovedChickenReleasesItsSaucer) {
     for (bool shot : {true, false}) {
         SCOPED_TRACE(shot);
         GameObject* saucerObj = GameObject::Create("Saucer");
-        auto* saucer = saucerObj->AddComponent<FakeSaucer>();
+        auto* saucer = saucerObj->AddComponent<Enemy3Controller>();
+        saucer->following = true;
         Target* t = SpawnNormal();
         t->ufo = saucerObj;
         t->ufoTargeted = true;

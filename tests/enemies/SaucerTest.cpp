@@ -4,6 +4,7 @@
 // comes on its wave, beams a chicken and is shot down by the machine gun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Target.h"
 #include "persist/sm.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/anim/Animator.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +29,29 @@ namespace {
 
 using nlohmann::json;
 
+/// Stands in for the boss a boss saucer heals (reached by its registered name): the calls it gets.
+class FakeBoss : public Behaviour {
+  public:
+    bool beamed1 = false, beamed2 = false, beamed3 = false;
+    std::vector<std::pair<bool, int>> calls;
+    void ufoOnOff(bool state, int ufoNum) { calls.emplace_back(state, ufoNum); }
+    static void Fields(Reflect<FakeBoss>& r) {
+        r.Field("beamed1", &FakeBoss::beamed1)
+            .Field("beamed2", &FakeBoss::beamed2)
+            .Field("beamed3", &FakeBoss::beamed3)
+            .Method("ufoOnOff", &FakeBoss::ufoOnOff);
+    }
+};
+
+/// Stands in for one of the boss's health spots.
+class FakeHealthSpot : public Behaviour {
+  public:
+    bool ufoTargetReady = true;
+    static void Fields(Reflect<FakeHealthSpot>& r) {
+        r.Field("ufoTargetReady", &FakeHealthSpot::ufoTargetReady);
+    }
+};
+
 class SaucerTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -36,13 +61,16 @@ class SaucerTest : public ::testing::Test {
         e.Scene5Active = 1;
         e.SceneUfoActive = 1;
         e.HighFireRateTut = 1;
+        Load(e, "SampleScene5");
+        ASSERT_TRUE(ws->ufoMode && ws->ufoTypeLvl5);
+    }
+    void Load(const Entries& e, const std::string& scene) {
         sm::Save(e);
         GameSetup::AddConsoleCommands(console);
-        ASSERT_EQ(run("load SampleScene5")["scene"], "SampleScene5");
+        ASSERT_EQ(run("load " + scene)["scene"], scene);
         run("frames 2");
         ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
         ASSERT_NE(ws, nullptr);
-        ASSERT_TRUE(ws->ufoMode && ws->ufoTypeLvl5);
     }
     json run(const std::string& line) { return json::parse(console.Execute(line)); }
 
@@ -50,6 +78,11 @@ class SaucerTest : public ::testing::Test {
     void Fill(int allowed) {
         ws->ufosAllowed = allowed;
         ws->InstantiatePooledEnemy3(true);
+    }
+    /// The component registered as `name`, added the way a scene file adds it.
+    static Component* AddByName(GameObject& go, const std::string& name) {
+        const ComponentType* type = ComponentRegistry::Find(name);
+        return type ? go.AddComponent(type->create(), &name) : nullptr;
     }
     static Enemy3Controller* Saucer(const Ref<GameObject>& slot) {
         return slot ? slot->GetComponent<Enemy3Controller>() : nullptr;
@@ -217,6 +250,46 @@ TEST_F(SaucerTest, AFrozenSaucerDropsItsChickenHangsStillAndThaws) {
     EXPECT_FALSE(s->iceCubeOnOff);
     EXPECT_FALSE(s->iceCubeObj->activeSelf());
     EXPECT_FLOAT_EQ(s->speed, s->holdOldSpeed);
+}
+
+TEST_F(SaucerTest, BossSaucersHealTheBossAndPayNothing) {
+    ComponentRegistry::Override<FakeBoss>("EnemyBossController");
+    ComponentRegistry::Override<FakeHealthSpot>("bossHPoint");
+    Entries e;
+    e.SelectLevel = 4;
+    e.lvlnum = 3;
+    e.BossMode = 1;
+    e.SceneUfoActive = 1;
+    Load(e, "SampleSceneBoss");
+    GameObject* bossObj = GameObject::Create("Boss");
+    bossObj->tag = "Boss";
+    auto* boss = static_cast<FakeBoss*>(AddByName(*bossObj, "EnemyBossController"));
+    ASSERT_NE(boss, nullptr);
+    GameObject* spot = GameObject::Create("Spot", &bossObj->transform());
+    spot->tag = "BossHealthSpots";
+    spot->transform().SetPosition({-6, 4, 20});
+    ASSERT_TRUE(AddByName(*spot, "bossHPoint"));
+
+    ws->BossHealthLevel(1);  // the boss lets its saucers in
+    ASSERT_TRUE(ws->ufo1 && ws->ufo2 && ws->ufo3);
+    Enemy3Controller* one = Saucer(ws->ufo1);
+    EXPECT_TRUE(one->bossTypeUfo);
+    EXPECT_EQ(one->ufoBossNumber, 1);
+    EXPECT_FALSE(one->ufoBossIntroSayHi);
+    EXPECT_TRUE(Saucer(ws->ufo2)->ufoBossIntroSayHi) << "the first saucer of slot 2 greets";
+    run("frames 2");
+    EXPECT_FLOAT_EQ(one->maxHealth, 500);
+    EXPECT_EQ(one->targetedChick.get(), spot);
+
+    run("wait 3");
+    ASSERT_TRUE(one->reachedPos);
+    EXPECT_NE(std::find(boss->calls.begin(), boss->calls.end(), std::pair{true, 1}), boss->calls.end());
+
+    const int money = Money::roundMoney;
+    one->TakeDamage3(500);
+    EXPECT_EQ(boss->calls.back(), (std::pair{false, 1}));
+    EXPECT_EQ(Money::roundMoney, money) << "no coins in boss mode";
+    EXPECT_TRUE(ws->ufo1Cancel);
 }
 
 // A round played from PLAY: the test clears the arena of chickens now and then so the waves move

@@ -192,7 +192,7 @@ void Enemy3Controller::SetUpBoss() {
     if (Renderer* s = sprite.get()) s->material().SetColor(Color{0, 0, 0, 0});
     maxHealth = health = kBossHealth;
     // The boss hands out the health spot each saucer starts on (its healthSpots and hiTarget);
-    // until it does, a boss saucer takes the first free spot tagged "BossHealthSpots".
+    // until it does, a boss saucer takes a ready spot tagged "BossHealthSpots".
     if (!targetedChick) {
         const bool wasFollowing = following;
         ChooseChicken();

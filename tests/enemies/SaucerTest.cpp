@@ -252,6 +252,39 @@ TEST_F(SaucerTest, AFrozenSaucerDropsItsChickenHangsStillAndThaws) {
     EXPECT_FLOAT_EQ(s->speed, s->holdOldSpeed);
 }
 
+TEST_F(SaucerTest, LowZoneAndPathMarkerTriggers) {
+    Fill(1);
+    run("frames 2");
+    Enemy3Controller* s = Saucer(ws->ufo1);
+    ASSERT_NE(s, nullptr);
+    s->speed = 0;
+    GameObject* low = GameObject::FindWithTag("LowZone");
+    ASSERT_NE(low, nullptr);
+    s->transform().SetPosition(low->transform().position());
+    run("frames 3");
+    EXPECT_TRUE(s->lowering);
+    s->transform().SetPosition({0, 20, 20});
+    run("frames 3");
+    EXPECT_FALSE(s->lowering);
+    EXPECT_TRUE(s->NotUpSoon);
+    s->transform().SetPosition(low->transform().position());
+    run("frames 3");
+    EXPECT_FALSE(s->lowering) << "not again within a second of leaving";
+    run("wait 1.1");
+    EXPECT_FALSE(s->NotUpSoon);
+
+    // Leaving its marker while it follows a chicken slows the marker down.
+    Animator* path = s->endTarget->GetComponentInParent<Animator>();
+    s->transform().SetPosition(s->endTarget->transform().position());
+    run("frames 3");
+    EXPECT_FLOAT_EQ(path->speed, Enemy3Controller::kMarkerRun);
+    s->following = true;
+    s->targetedChick = Chicken({0, 0, 20})->gameObject();
+    s->transform().SetPosition({0, 20, 20});
+    run("frames 3");
+    EXPECT_FLOAT_EQ(path->speed, Enemy3Controller::kMarkerFollow);
+}
+
 TEST_F(SaucerTest, BossSaucersHealTheBossAndPayNothing) {
     ComponentRegistry::Override<FakeBoss>("EnemyBossController");
     ComponentRegistry::Override<FakeHealthSpot>("bossHPoint");

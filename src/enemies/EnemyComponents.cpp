@@ -1,6 +1,7 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
 #include "enemies/ChungAudioEventScript.h"
+#include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FeatherPuff.h"
@@ -23,6 +24,7 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<TargetE4>("TargetE4");
     ComponentRegistry::Add<Enemy4Controller>("Enemy4Controller");
     ComponentRegistry::Add<ChungAudioEventScript>("ChungAudioEventScript");
+    ComponentRegistry::Add<Enemy3Controller>("Enemy3Controller");
 }
 
 }  // namespace pb

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "enemies/DeathReward.h"
+#include "enemies/Enemy3Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyLayers.h"
 #include "enemies/EnemyLookup.h"
@@ -17,7 +18,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -505,9 +505,8 @@ void Target::speedStopDie() {
 
 void Target::ReleaseSaucer() {
     if (!ufoTargeted) return;
-    if (bool* following = ReflectedCall::BoolField(ReflectedCall::Find(ufo.get(), names::partner::kSaucer),
-                                                   names::partner::kSaucerFollowing))
-        *following = false;
+    if (GameObject* saucer = ufo.get())
+        if (auto* e3 = saucer->GetComponent<Enemy3Controller>()) e3->following = false;
     ufoOnOff(false);
     ufoTargeted = false;
 }

@@ -27,6 +27,13 @@ inline constexpr char kFreezeDetect[] = "fd";    ///< a chicken's freeze detecto
 // What reaches the player's trigger besides chickens.
 inline constexpr char kBossLaser[] = "BossLaser";
 inline constexpr char kBeakHitBox[] = "BeakHitBox";
+// Where flying saucers fly.
+inline constexpr char kLowZone[] = "LowZone";        ///< areas where a saucer hovers lower
+inline constexpr char kUfoTarget1[] = "ufoTarget1";  ///< slot 1's path marker ("ufoTarget2", "ufoTarget3")
+inline constexpr char kUfoTarget2[] = "ufoTarget2";
+inline constexpr char kUfoTarget3[] = "ufoTarget3";
+inline constexpr char kBoss[] = "Boss";                        ///< the boss's object
+inline constexpr char kBossHealthSpots[] = "BossHealthSpots";  ///< the spots a boss saucer heals
 // Objects set-up code finds.
 inline constexpr char kGameController[] = "GameController";    ///< the round controller's object
 inline constexpr char kMainCamera[] = "MainCamera";            ///< the player's camera
@@ -73,8 +80,13 @@ inline constexpr char kGren[] = "gren";
 
 /// Partners reached by registered name until they are built, and the members they are reached by.
 namespace partner {
-inline constexpr char kSaucer[] = "Enemy3Controller";  ///< the flying saucer
-inline constexpr char kSaucerFollowing[] = "following";
+inline constexpr char kBossController[] = "EnemyBossController";  ///< the boss, healed by boss saucers
+inline constexpr char kBossUfoOnOff[] = "ufoOnOff";               ///< (bool state, int saucer number)
+inline constexpr char kBossBeamed1[] = "beamed1";                 ///< "beamed2", "beamed3": saucer n heals
+inline constexpr char kBossBeamed2[] = "beamed2";
+inline constexpr char kBossBeamed3[] = "beamed3";
+inline constexpr char kBossHealthSpot[] = "bossHPoint";  ///< on each health spot
+inline constexpr char kBossHealthSpotReady[] = "ufoTargetReady";
 inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone
 inline constexpr char kLiftSendChickOut[] = "SendChickOut";
 inline constexpr char kTrains[] = "trainController";  ///< the trains of level scene 8

@@ -19,6 +19,7 @@
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/SaucerSetUp.h"
 #include "round/Weapon.h"
 
 namespace pb {
@@ -816,6 +817,20 @@ void WaveSpawner::InstantiatePooledEnemy3(bool checkAllowance) {
         slot = SceneLoader::Instantiate(*Enemy3.get(),
                                         ufoPoints[static_cast<std::size_t>(n - 1)]->transform().position(),
                                         Quaternion::identity);
+        SaucerSetUp* saucer = slot ? slot->GetComponent<SaucerSetUp>() : nullptr;
+        if (!saucer) {
+            Log::Error("WaveSpawner: the flying-saucer template \"" + Enemy3.name +
+                       "\" has no saucer behaviour; it will not heal or be counted");
+            continue;
+        }
+        if (bossMode) {
+            // The boss level's saucer greeting is given once, by the first saucer of slot 2.
+            const bool sayHi = n == 2 && !ufoHiOnce;
+            if (sayHi) ufoHiOnce = true;
+            saucer->SetUpBossSaucer(n, sayHi);
+        } else {
+            saucer->SetUpLevelSaucer(n);
+        }
     }
 }
 

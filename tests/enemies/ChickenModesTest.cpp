@@ -1,11 +1,12 @@
-// The running chicken's special movement modes, with stand-ins for the lift zone and the saucer
-// (reached by their registered names, as the real ones will be), a bare big chicken, and the train
-// jump.
+// The running chicken's special movement modes, with a stand-in for the lift zone (reached by its
+// registered name, as the real one will be), a bare big chicken, the saucer it lets go of, and the
+// train jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "ChickenWorld.h"
+#include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -32,18 +33,10 @@ class FakeLiftZone : public Behaviour {
     static void Fields(Reflect<FakeLiftZone>& r) { r.Method("SendChickOut", &FakeLiftZone::SendChickOut); }
 };
 
-/// Stands in for the saucer: whether it is still following its chosen chicken.
-class FakeSaucer : public Behaviour {
-  public:
-    bool following = true;
-    static void Fields(Reflect<FakeSaucer>& r) { r.Field("following", &FakeSaucer::following); }
-};
-
 class ChickenModesTest : public ChickenWorld {
   protected:
     void SetUp() override {
         ComponentRegistry::Override<FakeLiftZone>("elevatorTargetZoneScript");
-        ComponentRegistry::Override<FakeSaucer>("Enemy3Controller");
         ChickenWorld::SetUp();
     }
     WaveSpawner* Round() { return GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>(); }
@@ -278,7 +271,8 @@ TEST_F(ChickenModesTest, ADeadOrRemovedChickenReleasesItsSaucer) {
     for (bool shot : {true, false}) {
         SCOPED_TRACE(shot);
         GameObject* saucerObj = GameObject::Create("Saucer");
-        auto* saucer = saucerObj->AddComponent<FakeSaucer>();
+        auto* saucer = saucerObj->AddComponent<Enemy3Controller>();
+        saucer->following = true;
         Target* t = SpawnNormal();
         t->ufo = saucerObj;
         t->ufoTargeted = true;

@@ -1,10 +1,13 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
+#include "enemies/Enemy2Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
+#include "enemies/TargetE2.h"
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
+#include "enemies/chickE2Events.h"
 
 namespace pb {
 
@@ -17,6 +20,9 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<chickE1Events>("chickE1Events");
     ComponentRegistry::Add<TargetHat>("TargetHat");
     ComponentRegistry::Add<FeatherPuff>("FeatherPuff");
+    ComponentRegistry::Add<Enemy2Controller>("Enemy2Controller");
+    ComponentRegistry::Add<TargetE2>("TargetE2");
+    ComponentRegistry::Add<chickE2Events>("chickE2Events");
 }
 
 }  // namespace pb

@@ -117,6 +117,7 @@ void Enemy2Controller::OnEnable() {
     jumpPoints.clear();
     wasInWaitInZoneWhenFrozen = false;
     lastZone_ = nullptr;
+    standing_ = true;
     SetGlide(false);
     if (Rigidbody* body = rb.get()) {
         body->useGravity = false;
@@ -221,6 +222,7 @@ void Enemy2Controller::Launch() {
     EnemySound::PlayMain(source.get(), boingClip, false);
     failsafeOnce = false;
     Physics::SetGravity({0, gravity, 0});
+    standing_ = false;
     SetGlide(false);
     if (ani_) ani_->SetTrigger("hop");
     if (Rigidbody* body = rb.get()) {
@@ -277,6 +279,10 @@ void Enemy2Controller::Update() {
         if (!enter && Vector3::Distance(transform().position(), p) <= kOnPoint) Land();
     }
 
+    // Between hops the chicken floats (gravity off) and must not drift: a body that turns dynamic
+    // again can come back with the speed it had before its glide.
+    if (standing_ && body && !body->isKinematic && !stopAll) body->velocity = Vector3::zero;
+
     if (iceCubeOnOff) {
         iceTimeLeft -= dt;
         if (iceTimeLeft < 0) IceOnOffVoid(false);
@@ -319,6 +325,7 @@ void Enemy2Controller::Land() {
         body->velocity = Vector3::zero;  // it stands on the point until the next hop
     }
     StartSequence(WaitOnPoint());
+    standing_ = true;
     slowFall = false;
     SetGlide(false);
     if (ani_) ani_->SetTrigger("land");
@@ -375,6 +382,7 @@ void Enemy2Controller::IceOnOffVoid(bool on) {
     Rigidbody* body = rb.get();
     if (on) {
         stopAll = true;
+        standing_ = false;
         slow = slowFall = false;
         SetGlide(false);
         if (body) {

@@ -123,6 +123,7 @@ class Enemy2Controller : public Behaviour {
 
     bool setUp_ = false;
     bool gliding_ = false;
+    bool standing_ = false;  ///< on a point (or where it was spawned) between hops: held still
     Ref<Animator> ani_;
     SequenceHandle takeOff_;
     const GameObject* lastZone_ = nullptr;

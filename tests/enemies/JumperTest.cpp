@@ -317,14 +317,19 @@ TEST_F(JumperTest, ARoundSpawnsItOnARouteAndItReachesThePlayerOrDiesToTheGun) {
     ws->E1Cancel = true;
     ws->E4Cancel = true;
     ws->level = 2;
-    GameObject* jumper = nullptr;
-    Until(
-        [&] {
-            for (auto& ref : ObjectPooler::SharedInstance->pooledObjects)
-                if (ref && ref->tag == "Enemy2" && ref->activeSelf()) jumper = ref.get();
-            return jumper != nullptr;
-        },
-        60);
+    // The round's next jumper, up to a minute of play away.
+    auto nextJumper = [&]() -> GameObject* {
+        GameObject* found = nullptr;
+        Until(
+            [&] {
+                for (auto& ref : ObjectPooler::SharedInstance->pooledObjects)
+                    if (ref && ref->tag == "Enemy2" && ref->activeSelf()) found = ref.get();
+                return found != nullptr;
+            },
+            60);
+        return found;
+    };
+    GameObject* jumper = nextJumper();
     ASSERT_NE(jumper, nullptr);
     bool onAStart = false;
     for (int g = 1; g <= 3; ++g)
@@ -342,14 +347,7 @@ TEST_F(JumperTest, ARoundSpawnsItOnARouteAndItReachesThePlayerOrDiesToTheGun) {
 
     // The next one is shot down on its way.
     ws->E2Cancel = false;
-    jumper = nullptr;
-    Until(
-        [&] {
-            for (auto& ref : ObjectPooler::SharedInstance->pooledObjects)
-                if (ref && ref->tag == "Enemy2" && ref->activeSelf()) jumper = ref.get();
-            return jumper != nullptr;
-        },
-        60);
+    jumper = nextJumper();
     ASSERT_NE(jumper, nullptr);
     ws->E2Cancel = true;
     t = jumper->GetComponent<TargetE2>();

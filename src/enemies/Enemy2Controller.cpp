@@ -96,6 +96,7 @@ void Enemy2Controller::SetUp() {
     if (!rb) rb = GetComponent<Rigidbody>();
     if (!t2) t2 = GetComponent<TargetE2>();
     ani_ = GetComponentInChildren<Animator>(true);
+    level_ = sm::Load();  // the level scene stays the same for the object's whole life
     if (ani_.get() == parentAni.get()) ani_ = nullptr;
 }
 
@@ -145,7 +146,7 @@ void Enemy2Controller::OnTriggerEnter(Collider& other) {
 }
 
 void Enemy2Controller::TakeRoute(GameObject& zone) {
-    const Entries e = sm::Load();
+    const Entries& e = level_;
     WaveSpawner* spawner = ws.get();
     bool hop = true;
     if (zone.CompareTag(kRoute1)) {
@@ -253,7 +254,7 @@ void Enemy2Controller::ApexHeight() {
         case 3: {
             h = kShortHop;
             moveForwardSpeed = 2;
-            const Entries e = sm::Load();
+            const Entries& e = level_;
             if (e.Scene4Active == 1) h = 0.8f;
             if (e.Scene8Active == 1) h = kFlatHop;
             if (g3 || g4) h = kFlatHop;
@@ -400,7 +401,7 @@ void Enemy2Controller::IceOnOffVoid(bool on) {
     TargetE2* t = t2.get();
     if (t && t->alive) {
         stopAll = false;
-        const Entries e = sm::Load();
+        const Entries& e = level_;
         const bool glide =
             (e.Scene5Active == 1 && watchGPointIfIce && count == 1) ||
             (e.Scene5Active != 1 && e.Scene9Active == 1 && transform().position().y < kLevel9GlideBelow);

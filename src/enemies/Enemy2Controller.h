@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "persist/Entries.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
@@ -122,6 +123,7 @@ class Enemy2Controller : public Behaviour {
     Sequence TakeOff();
 
     bool setUp_ = false;
+    Entries level_;  ///< the save record as the scene was entered: which level scene this is
     bool gliding_ = false;
     bool standing_ = false;  ///< on a point (or where it was spawned) between hops: held still
     Ref<Animator> ani_;

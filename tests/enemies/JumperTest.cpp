@@ -154,6 +154,25 @@ TEST_F(JumperTest, HopsPeakAboveEachTakeOffAndLandOnEveryPointToThePlayer) {
     EXPECT_EQ(Player::aliveCountE2, 0);
 }
 
+// The routes are scene data: props, barrels or walls in the way would leave a jumper stuck until its
+// self-destruct. Every route of every level must bring it to the player in time.
+TEST_F(JumperTest, EveryRouteOfEveryLevelEndsAtThePlayerInTime) {
+    for (int index = 0; index < LevelRoute::kLevels; ++index) {
+        SCOPED_TRACE(LevelRoute::SceneOf(index));
+        Load(index);
+        for (int group = 1; group <= 3; ++group) {
+            if (Route(group).empty()) continue;  // level scenes 4 and 8 have no route 1
+            SCOPED_TRACE("route " + std::to_string(group));
+            TargetE2* t = Spawn(group);
+            ASSERT_NE(t, nullptr);
+            const double took = Until([&] { return !t->gameObject()->activeSelf(); }, TargetE2::kLifeSeconds);
+            EXPECT_FALSE(t->gameObject()->activeSelf());
+            EXPECT_FALSE(t->explode) << "removed at the player, not blown up";
+            EXPECT_LT(took, TargetE2::kLifeSeconds - 3);
+        }
+    }
+}
+
 TEST_F(JumperTest, LeftAloneItBlowsItselfUpAfter25sAndPays) {
     for (const bool hat : {false, true}) {
         SCOPED_TRACE(hat ? "with the hat" : "plain");

@@ -1,14 +1,17 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "platform/core/ComponentRegistry.h"
 #include "enemies/ChungAudioEventScript.h"
+#include "enemies/Enemy2Controller.h"
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
+#include "enemies/TargetE2.h"
 #include "enemies/TargetE4.h"
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
+#include "enemies/chickE2Events.h"
 
 namespace pb {
 
@@ -25,6 +28,9 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<Enemy4Controller>("Enemy4Controller");
     ComponentRegistry::Add<ChungAudioEventScript>("ChungAudioEventScript");
     ComponentRegistry::Add<Enemy3Controller>("Enemy3Controller");
+    ComponentRegistry::Add<Enemy2Controller>("Enemy2Controller");
+    ComponentRegistry::Add<TargetE2>("TargetE2");
+    ComponentRegistry::Add<chickE2Events>("chickE2Events");
 }
 
 }  // namespace pb

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "enemies/Target.h"
+#include "enemies/TargetE2.h"
+#include "enemies/TargetE4.h"
 #include "persist/sm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/core/Time.h"
 #include "platform/math/Vector2.h"
 #include "platform/render/RenderSettings.h"
@@ -352,12 +353,10 @@ Sequence deathMenu::DelayChickenWipe() {
 void deathMenu::ChickenWipe() {
     for (GameObject* go : GameObject::FindGameObjectsWithTag(names::tag::kEnemy))
         if (Target* t = go->GetComponent<Target>()) t->speedStopDie();
-    // The jumping and big chickens' targets are reached by name until they are built.
-    const std::pair<const char*, const char*> byName[] = {{names::tag::kEnemy2, "TargetE2"},
-                                                          {names::tag::kEnemy4, "TargetE4"}};
-    for (const auto& [tag, type] : byName)
-        for (GameObject* go : GameObject::FindGameObjectsWithTag(tag))
-            if (Component* c = ReflectedCall::Find(go, type)) ReflectedCall::Call(c, "speedStopDie", {});
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(names::tag::kEnemy2))
+        if (TargetE2* t = go->GetComponent<TargetE2>()) t->speedStopDie();
+    for (GameObject* go : GameObject::FindGameObjectsWithTag(names::tag::kEnemy4))
+        if (TargetE4* t = go->GetComponent<TargetE4>()) t->speedStopDie();
     Player::aliveCountE1 = 0;
     Player::aliveCountE2 = 0;
     Player::aliveCountE4 = 0;

@@ -28,6 +28,7 @@
 #include "round/WaveSpawner.h"
 #include "weapons/FirstPersonController.h"
 #include "weapons/GyroControl.h"
+#include "weapons/OverheatBar.h"
 #include "weapons/TouchField.h"
 #include "weapons/touchControl.h"
 
@@ -42,6 +43,8 @@ constexpr float kClickEvery = 1.0f;       ///< seconds of real time between Play
 constexpr float kRayLength = 500.0f;      ///< metres: farther than any arena
 constexpr float kOnTargetDegrees = 2.0f;  ///< aim tolerance for chickens without colliders
 constexpr float kMaxLead = 20.0f;         ///< degrees the bot leads the smoothed gyroscope view
+constexpr float kLetGoHeat = 0.9f;        ///< heat at which the bot stops firing (the gun locks out near 1)
+constexpr float kFireAgainHeat = 0.6f;    ///< heat at which it fires again
 constexpr float kRepress = 200.0f;  ///< pixels a dragging finger may travel before it lifts and presses again
 
 /// Where the finger of touch aiming goes down, as fractions of the screen: the middle first, then around it.
@@ -359,8 +362,15 @@ void Bot::Aim(Camera& camera, Aiming aiming) {
     }
 
     const bool fire = visible && OnTarget(camera, *chicken);
-    HoldFire(fire);
-    if (fire) lastShot_ = chicken;
+    // Like a player who knows the gun, the bot lets go just before it locks out and fires again once
+    // it has cooled a little, instead of waiting out the whole lock-out.
+    if (OverheatBar::heat >= kLetGoHeat)
+        cooling_ = true;
+    else if (OverheatBar::heat <= kFireAgainHeat)
+        cooling_ = false;
+    const bool shoot = fire && !cooling_;
+    HoldFire(shoot);
+    if (shoot) lastShot_ = chicken;
 }
 
 void Bot::Drag(Vector2 degrees) {

@@ -114,6 +114,7 @@ class Bot : public EngineSystem {
     Ref<GameObject> aimFor_;  ///< the chicken `aimLocal_` was measured on
     Vector3 aimLocal_;  ///< its aim point in its own space  ///< the chosen chicken was in view at the last
                         ///< glance
+    bool cooling_ = false;      ///< waiting for the gun to cool before firing again
     Ref<GameObject> lastShot_;  ///< the chicken last fired at, to count it when it stops living
     float nextSearch_ = 0;      ///< real time of the next scene search
     float nextClick_ = 0;       ///< real time of the next PlayButton click

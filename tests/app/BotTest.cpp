@@ -21,6 +21,7 @@
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/FirstPersonController.h"
+#include "weapons/OverheatBar.h"
 #include "weapons/TouchField.h"
 #include "weapons/touchControl.h"
 
@@ -173,6 +174,26 @@ TEST_F(BotTest, PressesPlayThenAimsAndFiresThroughTheVirtualGyroscope) {
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return l.find("bot: round over (won)") != std::string::npos;
     }));
+}
+
+TEST_F(BotTest, LetsGoBeforeTheGunLocksOutAndFiresAgainOnceItHasCooled) {
+    Build(false);
+    Bot& bot = Bot::Attach(world_.engine(), true);
+    ASSERT_LE(FramesUntil([&] { return OnTarget(ahead_) && bot.firing(); }, 120), 20);
+    struct Case {
+        float heat;
+        bool fires;
+        const char* why;
+    };
+    const Case cases[] = {{0.95f, false, "almost locked out: let go"},
+                          {0.75f, false, "still cooling down"},
+                          {0.55f, true, "cool enough: fire again"},
+                          {0.75f, true, "rising heat below the let-go mark"}};
+    for (const Case& c : cases) {
+        OverheatBar::heat = c.heat;
+        world_.engine().Step(Engine::kHeadlessFrame);
+        EXPECT_EQ(bot.firing(), c.fires) << c.why;
+    }
 }
 
 TEST_F(BotTest, DragsAFingerOverTheTouchAreaInTouchAiming) {

@@ -7,6 +7,7 @@
 #include "enemies/Target.h"
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
+#include "enemies/destroyObjectScript.h"
 #include "enemies/tntScript.h"
 
 namespace pb {
@@ -23,6 +24,7 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<EnemyExplodeScript>("EnemyExplodeScript");
     ComponentRegistry::Add<ExploMark>("ExploMark");
     ComponentRegistry::Add<tntScript>("tntScript");
+    ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
 }
 
 }  // namespace pb

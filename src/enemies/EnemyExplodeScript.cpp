@@ -137,6 +137,7 @@ void EnemyExplodeScript::Boom() {
 void EnemyExplodeScript::HurtAround() {
     const Vector3 centre = transform().position();
     if (radius <= 0) return;
+    Physics::SyncTransforms();  // chickens moved this frame are hurt where they stand now
     for (Collider* c : Physics::OverlapSphere(centre, radius)) {
         GameObject* go = c->gameObject();
         if (go->CompareTag(names::tag::kEnemyRig)) {

@@ -5,6 +5,8 @@
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyExplodeScript.h"
+#include "enemies/ExploMark.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
 #include "enemies/TargetE2.h"
@@ -12,6 +14,8 @@
 #include "enemies/TargetHat.h"
 #include "enemies/chickE1Events.h"
 #include "enemies/chickE2Events.h"
+#include "enemies/destroyObjectScript.h"
+#include "enemies/tntScript.h"
 
 namespace pb {
 
@@ -31,6 +35,10 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<Enemy2Controller>("Enemy2Controller");
     ComponentRegistry::Add<TargetE2>("TargetE2");
     ComponentRegistry::Add<chickE2Events>("chickE2Events");
+    ComponentRegistry::Add<EnemyExplodeScript>("EnemyExplodeScript");
+    ComponentRegistry::Add<ExploMark>("ExploMark");
+    ComponentRegistry::Add<tntScript>("tntScript");
+    ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
 }
 
 }  // namespace pb

@@ -10,6 +10,7 @@ void EndlessWaves::SwitchToEndless(WaveSpawner& ws) const {
     ws.StartKeyWait();
     if (ws.keyParentObj) ws.keyParentObj->SetActive(true);
     ws.RegisterKey(false);
+    ws.StartTntSpots();
 }
 
 void EndlessWaves::OnFrame(WaveSpawner& ws) const {

@@ -20,6 +20,7 @@
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/SaucerSetUp.h"
+#include "round/SpotBarrel.h"
 #include "round/Weapon.h"
 
 namespace pb {
@@ -97,6 +98,12 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("levelTextObj", &WaveSpawner::levelTextObj)
         .Needed()
         .Field("tntInfinite", &WaveSpawner::tntInfinite)
+        .Field("barrelInfiniteSpawn", &WaveSpawner::barrelInfiniteSpawn)
+        .Field("randoNumberForTnt", &WaveSpawner::randoNumberForTnt)
+        .Field("tnt1Wait", &WaveSpawner::tnt1Wait)
+        .Field("tnt2Wait", &WaveSpawner::tnt2Wait)
+        .Field("tnt3Wait", &WaveSpawner::tnt3Wait)
+        .Method("tntBarrelDelay", &WaveSpawner::tntBarrelDelay)
         .Field("ring", &WaveSpawner::ring)
         .Field("confetti", &WaveSpawner::confetti)
         .Needed()
@@ -1105,6 +1112,51 @@ void WaveSpawner::MaybeHandKey(GameObject& chicken) {
     }
     keyTracker = true;
     StartKeyWait();
+}
+
+// --- TNT spots (endless mode) -----------------------------------------------------------------------
+
+void WaveSpawner::StartTntSpots() {
+    if (tntSpotsOn_) return;
+    tntSpotsOn_ = true;
+    if (barrelInfiniteSpawn.size() < 3) barrelInfiniteSpawn.resize(3);
+    StartSequence(TntSpotLoop());
+}
+
+Sequence WaveSpawner::TntSpotLoop() {
+    bool* waits[3] = {&tnt1Wait, &tnt2Wait, &tnt3Wait};
+    while (true) {
+        co_await Wait(static_cast<float>(Random::Range(6, 9)));
+        randoNumberForTnt = Random::Range(0, 99);
+        if (randoNumberForTnt < 70 || !infinitMode) continue;
+        int free[3];
+        int freeCount = 0;
+        // A level with fewer than three spots (or slots) has barrels only on those it has.
+        const std::size_t spots =
+            std::min<std::size_t>({barrelPointsTnt.size(), barrelInfiniteSpawn.size(), 3});
+        for (std::size_t i = 0; i < spots; ++i)
+            if (!barrelInfiniteSpawn[i] && !*waits[i] && barrelPointsTnt[i])
+                free[freeCount++] = static_cast<int>(i);
+        if (freeCount == 0 || !tntInfinite) continue;
+        const int spot = free[Random::Index(freeCount)];
+        GameObject* barrel = SceneLoader::Instantiate(
+            *tntInfinite.get(), barrelPointsTnt[spot]->transform().position(), Quaternion::identity);
+        if (!barrel) continue;
+        barrelInfiniteSpawn[spot] = barrel;
+        if (SpotBarrel* onSpot = barrel->GetComponent<SpotBarrel>()) onSpot->StandOnSpot(spot + 1);
+    }
+}
+
+void WaveSpawner::tntBarrelDelay(int tntNo) {
+    if (tntNo == 1) StartSequence(TntSpotCooldown(tnt1Wait));
+    if (tntNo == 2) StartSequence(TntSpotCooldown(tnt2Wait));
+    if (tntNo == 3) StartSequence(TntSpotCooldown(tnt3Wait));
+}
+
+Sequence WaveSpawner::TntSpotCooldown(bool& wait) {
+    wait = true;
+    co_await Wait(static_cast<float>(Random::Range(10, 19)));
+    wait = false;
 }
 
 }  // namespace pb

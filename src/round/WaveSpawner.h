@@ -72,14 +72,20 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     // --- Scene references -------------------------------------------------------------------
     Ref<Text> levelText, mapLevelText, keyText;
     Ref<Text> bannerText;  ///< the big wave banner in the middle of the screen (the wave text's words)
-    Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, tntInfinite, ring, confetti,
-        crosshair, crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
+    Ref<GameObject> keyParentObj, keySoundTracker, lvlObj, levelTextObj, ring, confetti, crosshair,
+        crosshairHit, pauseButton, deathMenuObj, shootButton, BarrelChicken, coinSysObj;
     AssetRef<Template> Enemy3;  ///< the flying-saucer template
     Ref<Animator> keyAnimator, lvlAnimator, LevelTextParent, LevelText, bigChik, bigChikChild;
     Ref<AudioSource> source1, source2, sourceMusic, sourceBig;
     AssetRef<AudioClip> applause, horn, cluckReverb, keyGotSound, applause_LesShout, footstepRumble;
     Ref<RoundEndScreen> dm;
     Ref<GameObject> BigHat, SantaHat, PumpkinHat, BigChickHitbox;
+
+    // --- TNT spots (endless mode) -------------------------------------------------------------
+    AssetRef<Template> tntInfinite;                    ///< the TNT barrel template
+    std::vector<Ref<GameObject>> barrelInfiniteSpawn;  ///< the barrel standing on each spot (3 slots)
+    int randoNumberForTnt = 0;                         ///< the last draw of the spot loop
+    bool tnt1Wait = false, tnt2Wait = false, tnt3Wait = false;  ///< the spot cools down
 
     // --- Working state (the controller's own; reflected so tests and the console can read it) --
     float searchCountdown = 1;
@@ -151,6 +157,11 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void keyTrackerRemove();
     /// Wave-record completion.
     void WaveCompleted();
+    /// A TNT barrel on spot `tntNo` (1..3; others are ignored) blew up: the spot cools down for
+    /// 10 to 19 s before the spot loop may put a new barrel there.
+    void tntBarrelDelay(int tntNo);
+    /// Starts the spot loop of endless mode: every 6 to 9 s a 30 % draw puts a barrel on a free spot.
+    void StartTntSpots();
 
     // --- Level completion and keys ----------------------------------------------------------
     /// Starts the win sequence (once a round): the last wave of a story level, the boss's death.
@@ -206,6 +217,7 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     void ChooseSide();
 
   private:
+    bool tntSpotsOn_ = false;  ///< the spot loop runs (it is started once)
     bool EnemiesAreAlive();
     /// The wave counter's words: "Wave: " + level + "/" + target.
     std::string WaveWords(int target) const;
@@ -221,6 +233,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     Sequence HoldBigChickens();
     Sequence UfoCooldown(int slot, int seconds);
     Sequence PeekLoop();
+    Sequence TntSpotLoop();
+    Sequence TntSpotCooldown(bool& wait);
     Sequence Peek();
     Sequence RumbleCycle();
     Sequence Shakes(int count);

@@ -96,5 +96,28 @@ TEST_F(RestingDoll, LeavesAnAnimatedDollAlone) {
     EXPECT_FALSE(bodies[0]->IsSleeping());
 }
 
+// A corpse put to rest on top of another that later sinks away (its bodies stop colliding and are
+// moved down by code) falls to the floor instead of staying in the air.
+TEST_F(RestingDoll, RestingOnACorpseThatSinksAwayItFalls) {
+    GameObject* under = Object("Under", {0, 0.25f, 0});
+    AddBox(under, {1.2f, 0.5f, 1.2f});
+    Ref<Rigidbody> below(AddBody(under, false, 30.0f));
+    torso->transform().SetPosition({0, 0.9f, 0});
+    bodies.push_back(below);
+    ASSERT_GE(Watch(150), 0);
+    ASSERT_TRUE(AllAsleep());
+    ASSERT_GT(torso->transform().position().y, 0.5f) << "lies on the one below";
+
+    below->detectCollisions = false;
+    below->isKinematic = true;
+    bodies.pop_back();
+    for (int i = 0; i < 50; ++i) {
+        under->transform().Translate(Vector3::down * 0.02f, Space::World);
+        Steps(world.engine(), 1);
+        rest.Watch(bodies, kStep);
+    }
+    EXPECT_LT(torso->transform().position().y, 0.25f) << "left in the air";
+}
+
 }  // namespace
 }  // namespace pb

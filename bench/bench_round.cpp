@@ -1,35 +1,22 @@
-// Round control costs: loading a level scene, one frame of the round controller in a wave, and a
-// whole round of map level 1 played by the bot.
+// Round control costs: loading a level scene, one frame of the round controller in a wave, and
+// whole rounds of map levels 1 and 8 (big chickens) played by the bot.
 #include <benchmark/benchmark.h>
-
-#include <filesystem>
 
 #include <chrono>
 
+#include "BenchRecord.h"
 #include "app/Bot.h"
 #include "app/GameSetup.h"
-#include "persist/sm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/nav/NavMesh.h"
-#include "platform/storage/DataFolder.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
 namespace {
 
-void PrepareRecord() {
-    Log::SetEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "pb-bench-round";
-    std::filesystem::create_directories(dir);
-    DataFolder::Set(dir);
-    Entries e;
-    e.SelectLevel = 1;
-    e.Scene1Active = 1;
-    sm::Save(e);
-}
+using bench::PrepareRecord;
 
 // Level scene load: the scene file, its templates, the pool filling itself (first frame) and the
 // nav mesh build (goal ≤ 100 ms). The templates are parsed once per run, as in the game.
@@ -79,20 +66,20 @@ void BM_LevelSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
 
-// A whole map-level-1 round played by the bot, headless, from PLAY to its end (goal: at least 500
-// simulated seconds per wall-clock second). The scene load is left out (BM_LoadLevelScene); the
-// counter "realtime_x" is simulated seconds per second of the loop.
-void BM_BotRound(benchmark::State& state) {
+// A whole round of map level `level` in `scene` played by the bot, headless, from PLAY to its end.
+// The scene load is left out (BM_LoadLevelScene); the counter "realtime_x" is simulated seconds per
+// second of the loop.
+void BotRound(benchmark::State& state, int level, const char* scene) {
     GameSetup::RegisterAll();
     double simulated = 0, wall = 0;
     int won = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PrepareRecord();
+        PrepareRecord(level);
         Engine engine;
         GameSetup::Attach(engine);
         const Bot& bot = Bot::Attach(engine, true);
-        SceneLoader::LoadNow(engine, "SampleScene");
+        SceneLoader::LoadNow(engine, scene);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         long frames = 0;
@@ -108,7 +95,18 @@ void BM_BotRound(benchmark::State& state) {
     state.counters["realtime_x"] = wall > 0 ? simulated / wall : 0;
     state.counters["won"] = won;
 }
+
+// Map level 1 (goal: at least 500 simulated seconds per wall-clock second).
+void BM_BotRound(benchmark::State& state) {
+    BotRound(state, 1, "SampleScene");
+}
 BENCHMARK(BM_BotRound)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Map level 8, with its big chickens (goal: at least 400× real time).
+void BM_BotRoundLevel8(benchmark::State& state) {
+    BotRound(state, 8, "SampleScene8");
+}
+BENCHMARK(BM_BotRoundLevel8)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace pb

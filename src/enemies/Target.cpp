@@ -24,6 +24,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RagdollRest.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -426,7 +427,14 @@ void Target::Die() {
 }
 
 Sequence Target::SinkAndRemove() {
-    co_await Wait(kCorpseLies);
+    // While it lies there the corpse is put to rest once it has stopped, so a dangling leg does
+    // not keep it in the solver for the whole time.
+    RagdollRest rest;
+    const float until = Time::time() + kCorpseLies;
+    co_await WaitUntil([this, &rest, until] {
+        rest.Watch(rbc, Time::deltaTime());
+        return Time::time() >= until;
+    });
     co_await Wait(kCorpseSettle);
     for (const auto& b : rbc)
         if (b) {

@@ -1,7 +1,8 @@
 // The running chicken's ragdoll, switched on the way a killing hit does it, on a plain floor: the
 // death kick pops it up a little (or it just collapses after a grenade), it lands, and it comes to
 // rest in one piece near where it died, while the chicken's own root stays put. The bodies' masses
-// set how far the kick carries: a hop and a flop, never a launch into the air.
+// set how far the kick carries: a hop and a flop, never a launch into the air. And a killed chicken's
+// corpse is put to rest once it has stopped, and lies so until it sinks away.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,11 +11,13 @@
 #include <vector>
 
 #include "ChickenRig.h"
+#include "ChickenWorld.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "round/Player.h"
 
 namespace pb::test {
 namespace {
@@ -124,6 +127,35 @@ INSTANTIATE_TEST_SUITE_P(Kicks, ChickenRagdoll,
                                            KickCase{"SoftestKick", 2500, 0.1f, 0.4f},
                                            KickCase{"HardestKick", 3949, 0.25f, 0.62f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+using CorpseRest = ChickenWorld;
+
+TEST_F(CorpseRest, AKilledChickensBodiesRestTogetherUntilItSinks) {
+    Load();
+    Target* t = SpawnNormal();
+    world.Frames(20);
+    t->grenDead = true;  // no kick: this test chicken's light body would be thrown out of sight
+    t->TakeDamage(1000);
+    ASSERT_FALSE(t->alive);
+    auto allAsleep = [t] {
+        for (const auto& b : t->rbc)
+            if (b && !b->IsSleeping()) return false;
+        return true;
+    };
+    const double rested = Until(allAsleep, 6.0);
+    EXPECT_GT(rested, 0.5) << "put to rest before it had come down";
+    EXPECT_LT(rested, 5.0) << "still in the solver long after it stopped";
+
+    std::vector<Vector3> lying;
+    for (const auto& b : t->rbc)
+        lying.push_back(b->transform().position());
+    Until([t] { return t->goingDownDead; }, 6.0);
+    ASSERT_TRUE(t->goingDownDead) << "the corpse sinks on time";
+    for (std::size_t i = 0; i < lying.size(); ++i)
+        EXPECT_EQ(t->rbc[i]->transform().position(), lying[i]) << "moved while at rest";
+    Until([t] { return !t->gameObject()->activeSelf(); }, 1.0);
+    EXPECT_FALSE(t->gameObject()->activeSelf()) << "gone back to the pool";
+}
 
 }  // namespace
 }  // namespace pb::test

@@ -632,6 +632,7 @@ void PhysicsWorld::State::AddToWorld(BodyRecord& b) {
 
 void PhysicsWorld::State::RemoveFromWorld(BodyRecord& b) {
     if (!b.inWorld) return;
+    WakeTouching(b);
     for (JointRecord* j : b.joints)
         if (j->added) {
             world.removeConstraint(j->constraint.get());
@@ -641,8 +642,24 @@ void PhysicsWorld::State::RemoveFromWorld(BodyRecord& b) {
     b.inWorld = false;
 }
 
+void PhysicsWorld::State::WakeTouching(const BodyRecord& b) {
+    // A body resting on another is not woken by the solver when that one goes away: it would hang
+    // in the air.
+    btDispatcher& d = *world.getDispatcher();
+    const btCollisionObject* self = b.body.get();
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btCollisionObject* other =
+            m->getBody0() == self ? m->getBody1() : (m->getBody1() == self ? m->getBody0() : nullptr);
+        if (other && !other->isStaticOrKinematicObject() && !other->isActive())
+            const_cast<btCollisionObject*>(other)->activate(true);
+    }
+}
+
 void PhysicsWorld::State::ReAdd(BodyRecord& b) {
     // A fresh broadphase entry makes the pair rules look at every neighbour again.
+    WakeTouching(b);
     const int state = b.body->getActivationState();
     world.removeRigidBody(b.body.get());
     world.addRigidBody(b.body.get(), kGroup, kMask);

@@ -229,6 +229,8 @@ struct PhysicsWorld::State {
     void SetActivation(BodyRecord& body);
     void AddToWorld(BodyRecord& body);
     void RemoveFromWorld(BodyRecord& body);
+    /// Wakes the resting bodies in contact with `body`, before it stops being solid under them.
+    void WakeTouching(const BodyRecord& body);
     void ReAdd(BodyRecord& body);
     void SwitchMode(BodyRecord& body);
     void DropJoints(BodyRecord& body);

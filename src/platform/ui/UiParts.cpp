@@ -1,5 +1,7 @@
 #include "platform/ui/UiParts.h"
 
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -26,7 +28,23 @@ enum Kind : unsigned {
     kGraphic = 64,
 };
 
+unsigned Classify(const Component& c);
+
+// The layout pass asks for every component of every UI object each time it runs, so the answers
+// sit in a small table indexed by the type's address, in front of the full map.
 unsigned KindOf(const Component& c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        unsigned kind = 0;
+    };
+    static std::array<Slot, 256> recent;
+    const std::type_info* type = &typeid(c);
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & (recent.size() - 1)];
+    if (slot.type != type) slot = {type, Classify(c)};
+    return slot.kind;
+}
+
+unsigned Classify(const Component& c) {
     static std::unordered_map<const std::type_info*, unsigned> kinds;
     const std::type_info* type = &typeid(c);
     if (auto it = kinds.find(type); it != kinds.end()) return it->second;

@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "BenchRecord.h"
 #include "app/Bot.h"
 #include "app/GameSetup.h"
+#include "persist/LevelRoute.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
@@ -66,10 +68,11 @@ void BM_LevelSceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneFrame)->Unit(benchmark::kMicrosecond);
 
-// A whole round of map level `level` in `scene` played by the bot, headless, from PLAY to its end.
+// A whole round of map level `level` played by the bot, headless, from PLAY to its end.
 // The scene load is left out (BM_LoadLevelScene); the counter "realtime_x" is simulated seconds per
 // second of the loop.
-void BotRound(benchmark::State& state, int level, const char* scene) {
+void BotRound(benchmark::State& state, int level) {
+    const std::string scene = LevelRoute::SceneOf(level - 1);
     GameSetup::RegisterAll();
     double simulated = 0, wall = 0;
     int won = 0;
@@ -98,13 +101,13 @@ void BotRound(benchmark::State& state, int level, const char* scene) {
 
 // Map level 1 (goal: at least 500 simulated seconds per wall-clock second).
 void BM_BotRound(benchmark::State& state) {
-    BotRound(state, 1, "SampleScene");
+    BotRound(state, 1);
 }
 BENCHMARK(BM_BotRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Map level 8, with its big chickens (goal: at least 400× real time).
+// Map level 8 (SampleScene7), with its big chickens (goal: at least 400× real time).
 void BM_BotRoundLevel8(benchmark::State& state) {
-    BotRound(state, 8, "SampleScene8");
+    BotRound(state, 8);
 }
 BENCHMARK(BM_BotRoundLevel8)->Unit(benchmark::kMillisecond)->Iterations(3);
 

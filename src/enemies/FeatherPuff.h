@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
+#include "round/HitReceiver.h"
 
 namespace pb {
 
@@ -22,6 +25,9 @@ class FeatherPuff : public Behaviour {
     void Awake() override;
     /// Moves to `at` (world), turns +y along `outward` and lets the feathers fly.
     void Burst(const Vector3& at, const Vector3& outward);
+    /// A hit's burst: a shot's feathers fly from where its ray struck back towards the shooter; a
+    /// blast or a scripted hit (no place) bursts at `centre`, the struck zone's middle, facing the camera.
+    void BurstAtHit(const std::optional<HitPlace>& place, const Vector3& centre);
 
     /// Reflected fields (feathers, particles) and Burst.
     static void Fields(Reflect<FeatherPuff>& r);

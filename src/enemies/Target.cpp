@@ -14,7 +14,6 @@
 #include "enemies/TargetIndicator.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -26,7 +25,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/RagdollRest.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
@@ -280,12 +278,7 @@ void Target::EndLife() {
 void Target::HookUpIndicator() {
     // A chicken killed within its first moments gets no icon: it would never be deleted.
     if (!alive || !gameObject()->activeInHierarchy()) return;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->SetEnabled(true);
-    ind->pl = pl;
-    ind->gotPlayerScript = true;
-    ind->DummyStart();
+    if (TargetIndicator* ind = tg.get()) ind->HookUp(pl);
 }
 
 GameObject* Target::ModelChild(int index) const {
@@ -326,11 +319,7 @@ void Target::NearingWarning() {
     if (!p || (ec && ec->trainMode)) return;
     if (Vector3::Distance(transform().position(), p->transform().position()) > kWarnRange) return;
     warnOnce = true;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->TargetWarning();
-    if (ind->m_outOfScreen && hideChick)
-        EnemySound::PlayOnce(hideChick->GetComponent<AudioSource>(), targetWarning, 1.0f);
+    if (TargetIndicator* ind = tg.get()) ind->WarnNearing(hideChick.get(), targetWarning);
 }
 
 // --- Damage and death --------------------------------------------------------------------------------
@@ -474,18 +463,11 @@ void Target::Explode() {
 void Target::ShedFeathers(HitZone zone, const std::optional<HitPlace>& place) {
     FeatherPuff* puff = featherPuff.get();
     if (!puff) return;
-    if (place) {
-        // A shot: where its ray struck, flying back towards the shooter.
-        puff->Burst(place->point, place->from - place->point);
-        return;
-    }
-    // A blast or a scripted hit: the middle of the struck zone, facing the camera. Taken while the
-    // hit boxes are still in the world (a killing hit switches the body's off).
+    // Without a shot's place: the middle of the struck zone, taken while the hit boxes are still in
+    // the world (a killing hit switches the body's off).
     const Collider* box = zone == HitZone::Head && headHit_ ? headHit_.get() : boxColliderChild.get();
     if (!box || !box->enabled()) box = boxColliderParent.get();
-    const Vector3 at = box ? box->bounds().center : transform().position() + Vector3::up * 0.6f;
-    const Camera* view = Camera::main();
-    puff->Burst(at, view ? view->transform().position() - at : Vector3::up);
+    puff->BurstAtHit(place, box ? box->bounds().center : transform().position() + Vector3::up * 0.6f);
 }
 
 void Target::TakeHit(float amount, HitZone zone, const std::optional<HitPlace>& place) {

@@ -5,17 +5,14 @@
 #include "enemies/DeathReward.h"
 #include "enemies/Enemy2Controller.h"
 #include "enemies/EnemyLookup.h"
-#include "enemies/EnemySound.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/HitFlash.h"
 #include "enemies/TargetIndicator.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
@@ -127,12 +124,7 @@ void TargetE2::OnDisable() {
 void TargetE2::HookUpIndicator() {
     // A chicken killed within its first second gets no icon: it would never be deleted.
     if (!alive || !gameObject()->activeInHierarchy()) return;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->SetEnabled(true);
-    ind->pl = pl;
-    ind->gotPlayerScript = true;
-    ind->DummyStart();
+    if (TargetIndicator* ind = tg.get()) ind->HookUp(pl);
 }
 
 // --- Every frame -------------------------------------------------------------------------------------
@@ -152,11 +144,7 @@ void TargetE2::NearingWarning() {
     Player* p = pl.get();
     if (!p || Vector3::Distance(transform().position(), p->transform().position()) > kWarnRange) return;
     warnOnce = true;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->TargetWarning();
-    if (ind->m_outOfScreen && hideChick)
-        EnemySound::PlayOnce(hideChick->GetComponent<AudioSource>(), targetWarning, 1.0f);
+    if (TargetIndicator* ind = tg.get()) ind->WarnNearing(hideChick.get(), targetWarning);
 }
 
 // --- Damage and death --------------------------------------------------------------------------------
@@ -182,13 +170,7 @@ void TargetE2::TakeHit(float amount, HitZone, const std::optional<HitPlace>& pla
 void TargetE2::ShedFeathers(const std::optional<HitPlace>& place) {
     FeatherPuff* puff = featherPuff.get();
     if (!puff) return;
-    if (place) {
-        puff->Burst(place->point, place->from - place->point);
-        return;
-    }
-    const Vector3 at = transform().position() + Vector3::up * 0.6f;
-    const Camera* view = Camera::main();
-    puff->Burst(at, view ? view->transform().position() - at : Vector3::up);
+    puff->BurstAtHit(place, transform().position() + Vector3::up * 0.6f);
 }
 
 void TargetE2::KillingHit() {

@@ -5,20 +5,17 @@
 #include "enemies/DeathReward.h"
 #include "enemies/Enemy4Controller.h"
 #include "enemies/EnemyLookup.h"
-#include "enemies/EnemySound.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/HitFlash.h"
 #include "enemies/TargetIndicator.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
-#include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
@@ -146,12 +143,7 @@ void TargetE4::BeginLife() {
 
 void TargetE4::HookUpIndicator() {
     if (!alive || !gameObject()->activeInHierarchy()) return;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->SetEnabled(true);
-    ind->pl = pl;
-    ind->gotPlayerScript = true;
-    ind->DummyStart();
+    if (TargetIndicator* ind = tg.get()) ind->HookUp(pl);
 }
 
 // --- Every frame -------------------------------------------------------------------------------------
@@ -171,11 +163,7 @@ void TargetE4::NearingWarning() {
     len = CalculatePathLength(at);
     if (len > kWarnRange) return;
     warnOnce = true;
-    TargetIndicator* ind = tg.get();
-    if (!ind) return;
-    ind->TargetWarning();
-    if (ind->m_outOfScreen && hideChick)
-        EnemySound::PlayOnce(hideChick->GetComponent<AudioSource>(), targetWarning, 1.0f);
+    if (TargetIndicator* ind = tg.get()) ind->WarnNearing(hideChick.get(), targetWarning);
 }
 
 float TargetE4::CalculatePathLength(Vector3 targetPosition) {
@@ -217,19 +205,13 @@ void TargetE4::TakeHit(float amount, HitZone zone, const std::optional<HitPlace>
 void TargetE4::ShedFeathers(HitZone zone, const std::optional<HitPlace>& place) {
     FeatherPuff* puff = featherPuff.get();
     if (!puff) return;
-    if (place) {
-        puff->Burst(place->point, place->from - place->point);
-        return;
-    }
-    // A blast or a scripted hit: the middle of the struck zone, facing the camera.
+    // Without a shot's place: the middle of the struck zone.
     GameObject* boxes = boxColliderParent.get();
     const Collider* box = nullptr;
     if (boxes)
         for (Collider* c : boxes->GetComponentsInChildren<Collider>())
             if ((zone == HitZone::Head) == c->gameObject()->CompareTag(names::tag::kE2Head)) box = c;
-    const Vector3 at = box ? box->bounds().center : transform().position() + Vector3::up * 1.4f;
-    const Camera* view = Camera::main();
-    puff->Burst(at, view ? view->transform().position() - at : Vector3::up);
+    puff->BurstAtHit(place, box ? box->bounds().center : transform().position() + Vector3::up * 1.4f);
 }
 
 Sequence TargetE4::HurtHalt() {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <type_traits>
 
+#include "enemies/EnemySound.h"
 #include "enemies/IndicatorBand.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
@@ -289,6 +291,18 @@ void TargetIndicator::PlaceIcon() {
 }
 
 // --- Warnings and pause ----------------------------------------------------------------------
+
+void TargetIndicator::HookUp(const Ref<Player>& player) {
+    SetEnabled(true);
+    pl = player;
+    gotPlayerScript = true;
+    DummyStart();
+}
+
+void TargetIndicator::WarnNearing(GameObject* hideChick, const AssetRef<AudioClip>& clip) {
+    TargetWarning();
+    if (m_outOfScreen && hideChick) EnemySound::PlayOnce(hideChick->GetComponent<AudioSource>(), clip, 1.0f);
+}
 
 void TargetIndicator::TargetWarning() {
     if (dead || dontShow || !Alive(empty)) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/AssetRef.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
@@ -85,6 +86,12 @@ class TargetIndicator : public Behaviour {
     void DummyStart();
     /// Grow and flash (the nearing warning).
     void TargetWarning();
+    /// The chicken's target hooks the icon up shortly after each activation: enabled, `pl` set,
+    /// DummyStart().
+    void HookUp(const Ref<Player>& player);
+    /// The nearing warning: TargetWarning(), and while the chicken is out of view `clip` once on the
+    /// source of `hideChick` (the object tagged "HideExploChick").
+    void WarnNearing(GameObject* hideChick, const AssetRef<AudioClip>& clip);
     /// Destroys the icon (death, quick death) and disables this component.
     void DeleteIcon();
     /// Sets `fullWarning`.

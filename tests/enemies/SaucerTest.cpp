@@ -82,7 +82,7 @@ class SaucerTest : public ::testing::Test {
     /// The component registered as `name`, added the way a scene file adds it.
     static Component* AddByName(GameObject& go, const std::string& name) {
         const ComponentType* type = ComponentRegistry::Find(name);
-        return type ? go.AddComponent(type->create(), &name) : nullptr;
+        return type ? go.AddComponent(type->create(), &type->name) : nullptr;
     }
     static Enemy3Controller* Saucer(const Ref<GameObject>& slot) {
         return slot ? slot->GetComponent<Enemy3Controller>() : nullptr;

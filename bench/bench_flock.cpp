@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Template.h"
@@ -54,9 +55,11 @@ std::shared_ptr<const Template> Need(const char* name) {
 
 struct Flock {
     std::unique_ptr<Engine> engine;
-    std::vector<GameObject*> enemies;
+    std::vector<Ref<GameObject>> enemies;  ///< a kind that is destroyed at death (the saucer) is made again
+    std::vector<std::shared_ptr<const Template>> kinds;
     std::vector<float> heights;
-    std::vector<GameObject*> blasts;
+    std::vector<Ref<GameObject>> blasts;
+    std::shared_ptr<const Template> blast;
     std::vector<Vector3> spots;
     std::size_t nextSpot = 0, nextBlast = 0;
     long frame = 0;
@@ -81,28 +84,31 @@ struct Flock {
         for (const Kind& k : kKinds) {
             const auto tpl = Need(k.name);
             for (int i = 0; i < k.count; ++i) {
-                GameObject* e = SceneLoader::Instantiate(*tpl);
-                e->SetActive(true);   // created …
-                e->SetActive(false);  // … and put aside, as the pool does
-                enemies.push_back(e);
+                enemies.emplace_back(Make(*tpl));
+                kinds.push_back(tpl);
                 heights.push_back(k.height);
             }
         }
-        const auto blast = Need("EnExplo");
-        for (int i = 0; i < kBlasts; ++i) {
-            GameObject* b = SceneLoader::Instantiate(*blast);
-            b->SetActive(false);
-            blasts.push_back(b);
-        }
+        blast = Need("EnExplo");
+        for (int i = 0; i < kBlasts; ++i)
+            blasts.emplace_back(Make(*blast));
         Refill();
         engine->StepFrames(60);  // everyone under way
+    }
+
+    static GameObject* Make(const Template& tpl) {
+        GameObject* e = SceneLoader::Instantiate(tpl);
+        e->SetActive(true);   // created …
+        e->SetActive(false);  // … and put aside, as the pool does
+        return e;
     }
 
     // Every enemy that is not in the scene (killed and gone, or arrived) starts again at the next
     // spawn point, a little apart from the one before.
     void Refill() {
         for (std::size_t i = 0; i < enemies.size(); ++i) {
-            GameObject* e = enemies[i];
+            if (!enemies[i]) enemies[i] = Make(*kinds[i]);
+            GameObject* e = enemies[i].get();
             if (e->activeSelf()) continue;
             Vector3 at = spots[nextSpot++ % spots.size()];
             at.x += Random::Range(-2.0f, 2.0f);
@@ -117,9 +123,12 @@ struct Flock {
     // One blast every few frames, on a random enemy of the flock.
     void Blasts() {
         if (++frame % kFramesPerBlast) return;
-        GameObject* b = blasts[nextBlast++ % blasts.size()];
+        Ref<GameObject>& slot = blasts[nextBlast++ % blasts.size()];
+        if (!slot) slot = Make(*blast);
+        GameObject* b = slot.get();
         const GameObject* on =
-            enemies[static_cast<std::size_t>(Random::Index(static_cast<int>(enemies.size())))];
+            enemies[static_cast<std::size_t>(Random::Index(static_cast<int>(enemies.size())))].get();
+        if (!on) return;
         b->SetActive(false);
         b->transform().SetPosition(on->transform().position());
         b->SetActive(true);
@@ -141,8 +150,8 @@ void BM_FlockFrame150(benchmark::State& state) {
         state.ResumeTiming();
     }
     int active = 0;
-    for (GameObject* e : flock.enemies)
-        active += e->activeSelf() ? 1 : 0;
+    for (const Ref<GameObject>& e : flock.enemies)
+        active += e && e->activeSelf() ? 1 : 0;
     state.counters["mean_ms"] = total / static_cast<double>(state.iterations());
     state.counters["worst_ms"] = worst;
     state.counters["in_scene"] = active;

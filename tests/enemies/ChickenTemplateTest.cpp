@@ -14,6 +14,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetPaths.h"
+#include "platform/core/Layers.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -204,8 +205,15 @@ TEST_F(ChickenRig, EveryPartWithAColliderFollowsTheChickensLayer) {
     for (const GameObject* p : parts)
         EXPECT_EQ(p->layer, EnemyLayer()) << p->Path();
     // At death the chicken and these parts move to "Ignore Raycast"; a collider left off the list
-    // would keep catching shots meant for the chickens behind the corpse.
+    // would keep catching shots meant for the chickens behind the corpse. The freeze detector stays
+    // on its own layer, which shots pass through and chickens ignore.
+    const int freezeLayer = Layers::NameToLayer("FreezeDetect");
     for (GameObject* go : AllObjects(*chicken)) {
+        if (go->layer == freezeLayer) {
+            for (const Collider* c : go->GetComponents<Collider>())
+                EXPECT_TRUE(c->isTrigger) << go->Path() << ": a freeze detector only detects";
+            continue;
+        }
         if (go != chicken && !go->GetComponents<Collider>().empty()) {
             EXPECT_TRUE(listed.count(go)) << go->Path() << " has a collider but is not in childObjs";
         }

@@ -11,6 +11,7 @@
 #include "enemies/Target.h"
 #include "enemies/destroyObjectScript.h"
 #include "enemies/tntScript.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "round/HitReceiver.h"
 #include "round/Player.h"
@@ -81,6 +82,7 @@ TEST_F(BlastLevelTest, ASmallBlastKillsRunnersNearItHurtsFartherOnesAndSparesJum
     ASSERT_TRUE(near && edge && far);
 
     GameObject* blast = SmallBlast(centre);
+    EXPECT_TRUE(blast->GetComponent<AudioSource>()->isPlaying()) << "the boom is heard";
     EXPECT_FALSE(near->alive);
     EXPECT_TRUE(edge->alive);
     const float dEdge = Vector3::Distance(centre, edge->transform().position()) / 6.7f;

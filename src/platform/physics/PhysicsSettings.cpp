@@ -44,7 +44,7 @@ PhysicsSettings PhysicsSettings::Parse(const std::string& text, const std::strin
         return out;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "gravity" && it.key() != "ignoreCollisions")
+        if (it.key() != "gravity" && it.key() != "solverIterations" && it.key() != "ignoreCollisions")
             Log::Warning(where + ": unknown setting \"" + it.key() + "\" ignored");
     if (auto g = doc.find("gravity"); g != doc.end()) {
         bool ok = g->is_array() && g->size() == 3;
@@ -54,6 +54,14 @@ PhysicsSettings PhysicsSettings::Parse(const std::string& text, const std::strin
             out.gravity = {(*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>()};
         else
             Log::Error(where + ": gravity: expected [x, y, z] numbers; using (0, -9.81, 0)");
+    }
+    if (auto n = doc.find("solverIterations"); n != doc.end()) {
+        if (n->is_number_integer() && n->get<long long>() >= kMinIterations &&
+            n->get<long long>() <= kMaxIterations)
+            out.solverIterations = n->get<int>();
+        else
+            Log::Error(where + ": solverIterations: expected a whole number from 1 to 50; using " +
+                       std::to_string(out.solverIterations));
     }
     if (auto list = doc.find("ignoreCollisions"); list != doc.end()) {
         if (!list->is_array()) {

@@ -163,6 +163,7 @@ PhysicsWorld::State::State(PhysicsWorld& o) : owner(o), engine(Engine::Current()
     gravity = settings.gravity;
     world.setGravity(ToBt(gravity));
     world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_numIterations = settings.solverIterations;
     filter.state = this;
     dispatcher.state = this;
     dispatcher.setNearCallback(&NearCallback);
@@ -809,6 +810,7 @@ void PhysicsWorld::OnSceneUnloaded() {
     if (!(settings.gravity.x == s.gravity.x && settings.gravity.y == s.gravity.y &&
           settings.gravity.z == s.gravity.z))
         SetGravity(settings.gravity);
+    s.world.getSolverInfo().m_numIterations = settings.solverIterations;
     bool matrixChanged = false;
     for (int a = 0; a < 32; ++a)
         if (settings.matrix.Row(a) != s.matrix.Row(a)) matrixChanged = true;
@@ -824,6 +826,10 @@ void PhysicsWorld::OnSceneUnloaded() {
 
 Vector3 PhysicsWorld::gravity() const {
     return s_->gravity;
+}
+
+int PhysicsWorld::solverIterations() const {
+    return s_->world.getSolverInfo().m_numIterations;
 }
 
 void PhysicsWorld::SetGravity(const Vector3& g) {

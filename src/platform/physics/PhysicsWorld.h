@@ -50,6 +50,8 @@ class PhysicsWorld : public EngineSystem {
 
     /// World gravity, metres per second².
     Vector3 gravity() const;
+    /// The solver's passes over contacts and joints each step (from the settings file).
+    int solverIterations() const;
     /// Changes gravity for every body (resting bodies wake); non-finite values are logged and ignored.
     void SetGravity(const Vector3& g);
     /// Which layer pairs touch.

@@ -1,6 +1,7 @@
 #include "enemies/DeathReward.h"
 
 #include "platform/core/GameObject.h"
+#include "round/GameNames.h"
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
@@ -37,6 +38,14 @@ GameObject* DeathReward::ShowCoinBurst(const Entries& record, const Transform& b
                                               Quaternion::Euler(-90.0f, e.y, e.z));
     burst->SetActive(true);
     return burst;
+}
+
+void DeathReward::SetOffBlast(const Transform& body) {
+    ObjectPooler* pool = RoundContext::pool();
+    GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr;
+    if (!blast) return;
+    blast->transform().SetPositionAndRotation(body.position() + Vector3::up, body.rotation());
+    blast->SetActive(true);
 }
 
 void DeathReward::PlayKillSound(Player* pl) {

@@ -28,6 +28,9 @@ class DeathReward {
     /// `body`, turned (-90°, the body's yaw, the body's roll) and activated. nullptr when boss mode
     /// skips it or the pool has none free (then the rest of the death goes on without it).
     static GameObject* ShowCoinBurst(const Entries& record, const Transform& body, const std::string& tag);
+    /// The pooled blast "EnExplo" 1 unit above `body`, turned as the body, set off (it hurts what is
+    /// around it). Without a free one the death goes on without a blast.
+    static void SetOffBlast(const Transform& body);
     /// The kill sound (Player::PlayPunch) when the player is known; counted in killSounds.
     static void PlayKillSound(Player* pl);
     /// Tells the round a kill happened (RoundEvents::enemyKilled); nothing without a running engine.

@@ -25,7 +25,6 @@
 #include "round/GameNames.h"
 #include "round/HitMarkers.h"
 #include "round/Money.h"
-#include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
@@ -454,12 +453,7 @@ void Enemy3Controller::TakeDamage3(float amount) {
         if (Transform* first = coins->transform().GetChild(0))
             if (auto* ps = first->gameObject().GetComponent<ParticleSystem>()) ps->duration = 1.0f;
     }
-    ObjectPooler* pool = RoundContext::pool();
-    if (GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr) {
-        blast->transform().SetPositionAndRotation(transform().position() + Vector3::up,
-                                                  transform().rotation());
-        blast->SetActive(true);
-    }
+    DeathReward::SetOffBlast(transform());
     Die();
 }
 

@@ -28,9 +28,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
-#include "round/ObjectPooler.h"
 #include "round/Player.h"
-#include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -447,12 +445,7 @@ Sequence Target::ExplosionFailsafe() {
 void Target::Explode() {
     if (alive || explode) return;  // only an exploding runner after its killing hit, once
     explode = true;
-    ObjectPooler* pool = RoundContext::pool();
-    if (GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr) {
-        blast->transform().SetPositionAndRotation(transform().position() + Vector3::up,
-                                                  transform().rotation());
-        blast->SetActive(true);
-    }
+    DeathReward::SetOffBlast(transform());
     if (nav) nav->SetEnabled(false);
     transform().Translate(Vector3::down * kDropOutOfSight, Space::World);
     Invoke([this] { Die(); }, 1.0f);

@@ -16,15 +16,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "round/GameNames.h"
 #include "round/Money.h"
-#include "round/ObjectPooler.h"
 #include "round/Player.h"
-#include "round/RoundContext.h"
 
 namespace pb {
 
 namespace {
 constexpr float kDropOutOfSight = 100.0f;
-constexpr float kBlastHeight = 1.0f;
 constexpr float kDieAfterBlast = 1.0f;
 }  // namespace
 
@@ -200,12 +197,7 @@ Sequence TargetE2::ExplosionFailsafe() {
 void TargetE2::Explode() {
     if (alive || explode || diedThisLife_) return;  // only after the killing hit, once
     explode = true;
-    ObjectPooler* pool = RoundContext::pool();
-    if (GameObject* blast = pool ? pool->GetPooledObject(names::pool::kEnExplo) : nullptr) {
-        blast->transform().SetPositionAndRotation(transform().position() + Vector3::up * kBlastHeight,
-                                                  transform().rotation());
-        blast->SetActive(true);
-    }
+    DeathReward::SetOffBlast(transform());
     transform().Translate(Vector3::down * kDropOutOfSight, Space::World);
     Invoke([this] { Die(); }, kDieAfterBlast);
     DeathReward::PlayKillSound(pl.get());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/LevelLaunch.h"
+#include "frontend/ShowIf.h"
 #include "frontend/menu.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
@@ -31,10 +32,6 @@ int KeysFound(const Entries& e, int m) {
     const int keys[] = {e.KeyLevel1, e.KeyLevel2, e.KeyLevel3, e.KeyLevel4, e.KeyLevel5,
                         e.KeyLevel6, e.KeyLevel7, e.KeyLevel8, e.KeyLevel9, e.KeyLevel10};
     return OnMap(m) ? keys[m - 1] : 0;
-}
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (go) go->SetActive(on);
 }
 
 void Paint(const std::vector<Ref<Image>>& images, int i, const Color& c) {
@@ -116,8 +113,8 @@ void LevelSelect::Awake() {
     ShowLabel(e.SelectLevel);
     originLvl = e.SelectLevel - 1;
     ColourTheMap(e);
-    Show(bossPopup, e.readyForBossFIRST == 0);  // the boss hint until its padlock was opened
-    e.RecentlySelectLevel = 1;                  // a lost round's continue reloads this level
+    ShowIf(bossPopup, e.readyForBossFIRST == 0);  // the boss hint until its padlock was opened
+    e.RecentlySelectLevel = 1;                    // a lost round's continue reloads this level
     sm::Save(e);
     CheckArrowsForLevelSelect();
     // PLAY plays the scene's own level, whatever the map shows.
@@ -149,7 +146,7 @@ void LevelSelect::CorrectlySetSelectLevel() {
 }
 
 void LevelSelect::ShowLabel(int m) {
-    Show(extraText, m == kBoss);
+    ShowIf(extraText, m == kBoss);
     if (selectLevelTxt) selectLevelTxt->text = LabelFor(m);
 }
 
@@ -176,8 +173,8 @@ void LevelSelect::CheckArrowsForLevelSelect() {
     Entries e = sm::Load();
     const int m = e.SelectLevel;
     if (!OnMap(m)) return;  // a scene that is no level, before any level was chosen
-    Show(LeftLvl, m != 1);
-    Show(RightLvl, m != kLevels);
+    ShowIf(LeftLvl, m != 1);
+    ShowIf(RightLvl, m != kLevels);
     const std::vector<GameObject*> pictures = Pictures();
     for (int i = 0; i < kLevels; ++i)
         if (pictures[i]) pictures[i]->SetActive(i == m - 1);
@@ -186,16 +183,16 @@ void LevelSelect::CheckArrowsForLevelSelect() {
     if (m != kBoss) {
         const int keys = std::clamp(KeysFound(e, m), 0, static_cast<int>(KeyLvlFill.size()));
         for (int k = 0; k < keys; ++k)
-            Show(KeyLvlFill[k], true);
+            ShowIf(KeyLvlFill[k], true);
     }
 
     LinkScene();
     if (m == kBoss) {
         DoTheBossUnlockThing();
         e = sm::Load();
-        if (e.dummyLvlSelect == 1 && mn) Show(mn->SelectLvlDummyIndicator, false);
+        if (e.dummyLvlSelect == 1 && mn) ShowIf(mn->SelectLvlDummyIndicator, false);
     } else if (m == kBoss + 1) {
-        if (e.dummyLvlSelect == 1 && mn) Show(mn->SelectLvlDummyIndicator, true);
+        if (e.dummyLvlSelect == 1 && mn) ShowIf(mn->SelectLvlDummyIndicator, true);
         if (e.BossSeen == 1) {
             e.BossSeen = 2;
             sm::Save(e);
@@ -210,28 +207,28 @@ void LevelSelect::CheckArrowsForLevelSelect() {
                                           mapHolderObj->anchoredPosition.y};
 
     const bool reached = Reached(e, m);
-    Show(lvlPadlock, !reached);
-    Show(selectLvlBtnObj, reached && m != originLvl + 1);
-    Show(keyGreysObj, reached && m != kBoss);
+    ShowIf(lvlPadlock, !reached);
+    ShowIf(selectLvlBtnObj, reached && m != originLvl + 1);
+    ShowIf(keyGreysObj, reached && m != kBoss);
 }
 
 void LevelSelect::TurnOffAllKeyFills(bool isBoss) {
     for (const Ref<GameObject>& fill : KeyLvlFill)
-        Show(fill, false);
-    Show(KeyLvlGrey, !isBoss);
+        ShowIf(fill, false);
+    ShowIf(KeyLvlGrey, !isBoss);
 }
 
 void LevelSelect::DoTheBossUnlockThing() {
-    Show(bossImgPadlock, false);
+    ShowIf(bossImgPadlock, false);
     Entries e = sm::Load();
     if (e.BossSeen == 1) {
         e.BossSeen = 2;
         sm::Save(e);
     }
     if (e.readyForBossFIRST != 0) return;
-    Show(bossPopup, false);
+    ShowIf(bossPopup, false);
     LinkScene();
-    if (e.Joy == 0 && mn) Show(mn->caliBtnObj, true);
+    if (e.Joy == 0 && mn) ShowIf(mn->caliBtnObj, true);
     if (lSelectAnim) lSelectAnim->SetTrigger("padlockTrigg");
     e.readyForBossFIRST = 1;
     sm::Save(e);
@@ -302,14 +299,14 @@ void LevelSelect::RestoreOwnLevel() {
 }
 
 void LevelSelect::OpenMap() {
-    Show(mapPanel, true);
+    ShowIf(mapPanel, true);
     CheckArrowsForLevelSelect();
     PlaySound(clickSound);
 }
 
 void LevelSelect::CloseMap() {
     RestoreOwnLevel();
-    Show(mapPanel, false);
+    ShowIf(mapPanel, false);
     PlaySound(clickSound);
 }
 

@@ -5,6 +5,7 @@
 #include "enemies/Target.h"
 #include "enemies/TargetE2.h"
 #include "enemies/TargetE4.h"
+#include "frontend/ShowIf.h"
 #include "persist/sm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -44,10 +45,6 @@ constexpr float kNoVideoSeconds = 2.0f;
 // Reward kinds of the end screen's video buttons (the ad controller's numbers).
 constexpr int kCoinRewardKind = 2;
 constexpr int kSkipLevelKind = 7;
-
-void Show(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
-}
 
 void Say(Text* t, const std::string& words) {
     if (t) t->text = words;
@@ -266,12 +263,12 @@ void deathMenu::OnEnable() {
     if (!deathItems) return;  // a holder of the data only
     RewardOffer::SetCurrent(this, *this);
     Entries e = sm::Load();
-    Show(WhiteCurtain, true);
+    ShowIf(WhiteCurtain, true);
     // The army-chicken event's controller would be marked dead here; the event is not built yet.
     if (fromShop) return;
     const bool lowMemory = e.androidOptimiseSpec == 1;
     if (win) {
-        Show(WhiteCurtain, false);
+        ShowIf(WhiteCurtain, false);
     } else {
         if (!lowMemory) {
             chanceOfPopupShare = Random::Range(1, 7);
@@ -301,19 +298,19 @@ void deathMenu::DeactivateStuff() {
     Player::aliveCountE2 = 0;
     moneyTing = 0;
     if (WaveSpawner* ws = RoundContext::controller()) {
-        Show(ws->lvlObj, false);
-        Show(ws->levelTextObj, false);
-        if (ws->mapLevelText) Show(ws->mapLevelText->gameObject(), false);
+        ShowIf(ws->lvlObj, false);
+        ShowIf(ws->levelTextObj, false);
+        if (ws->mapLevelText) ShowIf(ws->mapLevelText->gameObject(), false);
     }
     if (Money* m = RoundContext::money()) {
-        Show(m->moneyOb, false);
-        if (m->adderTxt) Show(m->adderTxt->gameObject(), false);
+        ShowIf(m->moneyOb, false);
+        if (m->adderTxt) ShowIf(m->adderTxt->gameObject(), false);
     }
     if (Player* p = RoundContext::player(); p && p->X) {
-        Show(p->X, false);
+        ShowIf(p->X, false);
         Transform& marks = p->X->transform();
         for (int i = 0; i < 4 && i < marks.childCount(); ++i)
-            Show(&marks.GetChild(i)->gameObject(), false);
+            ShowIf(&marks.GetChild(i)->gameObject(), false);
     }
 }
 
@@ -329,20 +326,20 @@ void deathMenu::HideRoundControls() {
         // The weapons hide their own controls (the machine gun its heat bar; scope, slow motion and
         // double shot come with their weapons).
         p->EnableDisableWeps(false, true);
-        Show(p->shootButton, false);
-        Show(p->chiBombButton, false);
-        Show(p->freBombButton, false);
-        Show(p->caliButton, false);
-        Show(p->puseButtonObj, false);
+        ShowIf(p->shootButton, false);
+        ShowIf(p->chiBombButton, false);
+        ShowIf(p->freBombButton, false);
+        ShowIf(p->caliButton, false);
+        ShowIf(p->puseButtonObj, false);
     }
-    Show(bossHealthBar, false);
-    Show(keyLvlIndicator, false);
+    ShowIf(bossHealthBar, false);
+    ShowIf(keyLvlIndicator, false);
     if (Money* m = RoundContext::money(); m && m->coinWhooshSource) m->coinWhooshSource->Stop();
 }
 
 void deathMenu::ShowShopButtons(bool lowMemory) {
-    Show(shopBtnAndroidObj, !lowMemory);
-    Show(shopBtnIOSdObj, lowMemory);
+    ShowIf(shopBtnAndroidObj, !lowMemory);
+    ShowIf(shopBtnIOSdObj, lowMemory);
 }
 
 Sequence deathMenu::DelayChickenWipe() {
@@ -367,7 +364,7 @@ void deathMenu::ChickenWipe() {
 Sequence deathMenu::DelayItems() {
     Entries e = sm::Load();
     const bool lowMemory = e.androidOptimiseSpec == 1;
-    if (autoOpenSare) Show(blackTransBg, true);
+    if (autoOpenSare) ShowIf(blackTransBg, true);
     // On level scene 8 the trains are switched off for good here, once the trains are built.
     if (e.lookFailsafe == 0 && lookUpScript) {
         if (!lookUpScript->playerLookIsOk) e.Joy = 1;  // the player never showed they can aim: touch
@@ -376,37 +373,37 @@ Sequence deathMenu::DelayItems() {
     sm::Save(e);
     co_await Wait(0.3f);
 
-    Show(mainBgPanel, true);
+    ShowIf(mainBgPanel, true);
     if (!lowMemory) Log::Info("deathMenu: no clip recorder yet: nothing to stop");
     co_await Wait(0.2f);
 
-    Show(bgPanel, true);
-    Show(deathItems, true);
+    ShowIf(bgPanel, true);
+    ShowIf(deathItems, true);
     e = sm::Load();
     if (win) {
         if (!isBossMode && e.infinitMode != 1) e.diedInRow = 0;
         if (e.SelectLevel == 10 && e.stopLevels == 0) {
             e.stopLevels = 1;
-            Show(popUp, true);
+            ShowIf(popUp, true);
         } else if (e.reviewPopupShown == 0 && (e.timesGameOpened > 1 || e.SelectLevel > 2)) {
             Requestrev();
             e.reviewPopupShown = 1;
         }
         ChingWin();
-        if (!lowMemory) Show(shareButtonGrey, true);
+        if (!lowMemory) ShowIf(shareButtonGrey, true);
         sm::Save(e);
-        Show(deadText, false);
-        Show(winText, true);
+        ShowIf(deadText, false);
+        ShowIf(winText, true);
     } else {
-        if (CountLoss(e, isBossMode || e.infinitMode == 1)) Show(skipLevelBtn, true);
+        if (CountLoss(e, isBossMode || e.infinitMode == 1)) ShowIf(skipLevelBtn, true);
         sm::Save(e);
-        Show(bgRed, true);
-        if (!lowMemory) Show(shareButton, true);
+        ShowIf(bgRed, true);
+        if (!lowMemory) ShowIf(shareButton, true);
     }
     co_await Wait(1.5f);
 
-    Show(blackTransBg, false);
-    Show(WhiteCurtain, false);
+    ShowIf(blackTransBg, false);
+    ShowIf(WhiteCurtain, false);
     // The pause menu's end-of-round form (PauseGame with `end` set) keeps game time running; it
     // comes with the pause menu.
     Money* m = RoundContext::money();
@@ -436,13 +433,13 @@ Sequence deathMenu::DelayItems() {
         }
         Place(tickTarget, kBossTickPlace);
         Place(xTarget, kBossCrossPlace);
-        Show(scoreTextObj, false);
-        Show(bestScoreTextObj, false);
-        Show(newScore, false);
-        if (targetObjTxt) Show(targetObjTxt->gameObject(), true);
+        ShowIf(scoreTextObj, false);
+        ShowIf(bestScoreTextObj, false);
+        ShowIf(newScore, false);
+        if (targetObjTxt) ShowIf(targetObjTxt->gameObject(), true);
     }
     if (e.stopAdViaRC == 0) {
-        Show(WatchAdButton, true);
+        ShowIf(WatchAdButton, true);
         StartSequence(ShowAura());
     }
     moneyTing = 2 * addMoney;
@@ -457,14 +454,14 @@ void deathMenu::ShowResultLine(Entries& e) {
     if (win) {
         canOpenShare = false;
         Say(scoreText, "Wave: " + std::to_string(level) + "/" + std::to_string(level));
-        Show(bigAdd, true);
+        ShowIf(bigAdd, true);
         if (Money* m = RoundContext::money()) Say(bigAddText, "+$" + TextFormat::Thousands(m->roundAddMoney));
-        Show(tickTarget, true);
+        ShowIf(tickTarget, true);
         if (!progressDone_) WinStuff();
         return;
     }
     if (isBossMode) {
-        Show(xTarget, true);
+        ShowIf(xTarget, true);
         return;
     }
     e = sm::Load();
@@ -474,24 +471,24 @@ void deathMenu::ShowResultLine(Entries& e) {
         if (StoreBest(e, e.lvlnum, chickens)) newScoreBool = true;
         if (newScoreBool) {
             PlaceAtMarker(newScore, newScoreMarker);
-            Show(newScore, true);
+            ShowIf(newScore, true);
         }
         Place(scoreTextObj, kEndlessScorePlace);
-        Show(bestScoreTextObj, true);
-        Show(keyLvlDeadIndicator, true);
+        ShowIf(bestScoreTextObj, true);
+        ShowIf(keyLvlDeadIndicator, true);
         const std::string keys = std::to_string(KeysOf(e, e.SelectLevel)) + "/3";
         Say(keyLvlDeadText, keys);
         if (keys.find("3/3") != std::string::npos && tickTarget) {
             PlaceAtMarker(tickTarget, tickMarker);
             tickTarget->transform().SetLocalScale(Vector3(kKeyTickScale, kKeyTickScale, kKeyTickScale));
-            Show(tickTarget, true);
+            ShowIf(tickTarget, true);
         }
         Say(scoreText, "Chickens: " + std::to_string(chickens));
         if (InRange(e.lvlnum, 0, 9)) Say(bestScoreText, "Best: " + std::to_string(BestOf(e, e.lvlnum)));
     } else {
         isWave = true;
         PlaceAtMarker(xTarget, xMarker);
-        Show(xTarget, true);
+        ShowIf(xTarget, true);
         Say(scoreText, "Wave: " + std::to_string(level - 1) + "/" + std::to_string(TargetFor(e.lvlnum)));
     }
     sm::Save(e);
@@ -499,7 +496,7 @@ void deathMenu::ShowResultLine(Entries& e) {
 
 Sequence deathMenu::ShowAura() {
     co_await WaitRealtime(0.4f);
-    Show(WatchAdCoinsAura, true);
+    ShowIf(WatchAdCoinsAura, true);
 }
 
 // --- Progress -----------------------------------------------------------------------------------
@@ -507,7 +504,7 @@ Sequence deathMenu::ShowAura() {
 void deathMenu::WinStuff() {
     progressDone_ = true;
     Entries e = sm::Load();
-    if (AdvanceProgress(e, isBossMode)) Show(newLevelText, true);
+    if (AdvanceProgress(e, isBossMode)) ShowIf(newLevelText, true);
     sm::Save(e);
 }
 
@@ -544,14 +541,14 @@ void deathMenu::AddDouble(bool once) {
 
 void deathMenu::RewardUnavailable(int kind) {
     if (kind != kCoinRewardKind && kind != kSkipLevelKind) return;
-    Show(noVideoText, true);
+    ShowIf(noVideoText, true);
     StopSequence(noVideo_);
     noVideo_ = StartSequence(HideNoVideo());
 }
 
 Sequence deathMenu::HideNoVideo() {
     co_await WaitRealtime(kNoVideoSeconds);
-    Show(noVideoText, false);
+    ShowIf(noVideoText, false);
 }
 
 // --- Sharing ------------------------------------------------------------------------------------
@@ -563,15 +560,15 @@ void deathMenu::WindowUpDown(bool up) {
                 ws->source1->PlayOneShot(ws->applause_LesShout);
             clapSoundPlayed = true;
         }
-        Show(shareWindow, true);
+        ShowIf(shareWindow, true);
         if (shareAnim) shareAnim->SetTrigger("shareUpTrig");
         return;
     }
-    Show(clipPlayerPopupObj, false);
-    Show(exportButton, false);
-    Show(readyToShareIcon, false);
+    ShowIf(clipPlayerPopupObj, false);
+    ShowIf(exportButton, false);
+    ShowIf(readyToShareIcon, false);
     if (shareAnim) shareAnim->SetTrigger("shareDownTrig");
-    Show(shareWindow, false);
+    ShowIf(shareWindow, false);
 }
 
 void deathMenu::ShowClip(bool isPopup) {
@@ -625,7 +622,7 @@ void deathMenu::ShopBtnFromDeathMenu() {
 }
 
 void deathMenu::CloseCompletionPopup() {
-    Show(popUp, false);
+    ShowIf(popUp, false);
 }
 
 // --- Continue -----------------------------------------------------------------------------------
@@ -637,11 +634,11 @@ void deathMenu::RememberSky(Entries& e) {
 void deathMenu::Replay() {
     if (leaving_) return;
     leaving_ = true;
-    Show(newScore, false);
-    Show(tickTarget, false);
+    ShowIf(newScore, false);
+    ShowIf(tickTarget, false);
     Money::roundMoney = 0;
     Player::coinGoing = 0;
-    Show(TransOutCurtain, true);
+    ShowIf(TransOutCurtain, true);
     // Continue may be pressed as soon as the results show, before the sequence has recorded the
     // win: record it now, or the level just won would stay locked.
     if (win && !progressDone_) WinStuff();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/PauseScript.h"
+#include "frontend/ShowIf.h"
 #include "frontend/deathMenu.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
@@ -56,10 +57,6 @@ void ShiftX(RectTransform* rt, float dx) {
 
 void SetInteractable(Button* b, bool on) {
     if (b) b->interactable = on;
-}
-
-void SetActive(GameObject* go, bool on) {
-    if (go) go->SetActive(on);
 }
 
 }  // namespace
@@ -182,7 +179,7 @@ void menu::Awake() {
             e.Joy = 1;
             e.checkNoGyro = 1;
         }
-        SetActive(simpleMenuObj.get(), true);
+        ShowIf(simpleMenuObj.get(), true);
         simpleMenu = true;
         // Moved down and switched off: on a tall screen 1000 units down is still in sight.
         if (RectTransform* normal = normalMenu.get()) {
@@ -271,7 +268,7 @@ void menu::LoadSceneStart() {
     DummyRightArrow();
     const Entries e = sm::Load();
     if (e.BossMode == 1) {
-        SetActive(infinitBtnObj.get(), false);
+        ShowIf(infinitBtnObj.get(), false);
         SetInteractable(modeSwitch.get(), false);
         SetInteractable(trophyButton.get(), false);
     }
@@ -290,12 +287,12 @@ void menu::LoadSceneStart() {
 }
 
 void menu::PlaceEndlessSwitch(bool on) {
-    SetActive(infinitIndicator.get(), on);
-    SetActive(leaderboardCover.get(), !on);
+    ShowIf(infinitIndicator.get(), on);
+    ShowIf(leaderboardCover.get(), !on);
     if (RectTransform* knob = switchKnob.get())
         knob->anchoredPosition = Vector2(kKnobX, on ? kKnobOnY : kKnobOffY);
     if (RectTransform* panel = keyPanel.get()) panel->anchoredPosition.x = on ? kKeyPanelOnX : kKeyPanelOffX;
-    SetActive(KeyPanelContent(keyPanel.get()), on);
+    ShowIf(KeyPanelContent(keyPanel.get()), on);
     switchMover = switchMoverKey = on;
     moving = movingKey = false;
     if (on) SetInteractable(trophyButton.get(), true);
@@ -320,7 +317,7 @@ Sequence menu::AfterRealtime(float seconds, void (menu::*step)()) {
 void menu::EndCurtain() {
     if (curtainDone_) return;
     curtainDone_ = true;
-    SetActive(blackCurtain.get(), false);
+    ShowIf(blackCurtain.get(), false);
     Player::aliveCountE1 = 0;
     Player::aliveCountE2 = 0;
     Player::coinGoing = 0;
@@ -443,7 +440,7 @@ void menu::ShowScreenTutorial() {
         }
     }
     Time::SetTimeScale(0);
-    if (pl) SetActive(pl->shootButton.get(), false);
+    if (pl) ShowIf(pl->shootButton.get(), false);
     if (gun && gun->o) gun->o->gameObject()->SetActive(false);
     TutBlackImg->SetActive(true);
 }
@@ -452,7 +449,7 @@ void menu::DismissScreenTutorial() {
     if (!TutBlackImg || !TutBlackImg->activeSelf()) return;
     TutBlackImg->SetActive(false);
     Time::SetTimeScale(1);
-    if (pl) SetActive(pl->shootButton.get(), true);
+    if (pl) ShowIf(pl->shootButton.get(), true);
     if (gun && gun->o) gun->o->gameObject()->SetActive(true);
 }
 
@@ -475,15 +472,15 @@ void menu::InfinityModeOnOff() {
     }
     switchMover = !switchMover;
     moving = true;
-    SetActive(infinitIndicator.get(), switchMover);
-    SetActive(leaderboardCover.get(), !switchMover);
+    ShowIf(infinitIndicator.get(), switchMover);
+    ShowIf(leaderboardCover.get(), !switchMover);
     if (switchMoverKey) {
         e.infinitMode = 0;
         switchMoverKey = false;
     } else {
         e.infinitMode = 1;
         switchMoverKey = true;
-        SetActive(KeyPanelContent(keyPanel.get()), true);
+        ShowIf(KeyPanelContent(keyPanel.get()), true);
     }
     movingKey = true;
     sm::Save(e);
@@ -506,7 +503,7 @@ void menu::Update() {
             panel->anchoredPosition.x = Mathf::MoveTowards(panel->anchoredPosition.x, target, movementSpeed);
             if (panel->anchoredPosition.x == target) {
                 movingKey = false;
-                if (!switchMoverKey) SetActive(KeyPanelContent(panel), false);
+                if (!switchMoverKey) ShowIf(KeyPanelContent(panel), false);
             }
         } else {
             movingKey = false;
@@ -586,7 +583,7 @@ void menu::clipFarShort() {
     if (!camera) return;
     if (camera->farClipPlane == 30.0f) {
         camera->farClipPlane = 1000.0f;
-        SetActive(invSphObj.get(), false);
+        ShowIf(invSphObj.get(), false);
     } else {
         camera->farClipPlane = 30.0f;
     }

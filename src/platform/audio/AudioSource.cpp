@@ -46,8 +46,15 @@ void AudioSource::WarnOnce(const std::string& what) const {
                  "\": " + what);
 }
 
+bool AudioSource::Audible() const {
+    // An enabled source on an active object plays even before its own switch-on has run: a sibling
+    // earlier on the same object may play it from its OnEnable while the object comes on.
+    const GameObject* go = gameObject();
+    return enabled() && go && go->activeInHierarchy();
+}
+
 void AudioSource::Play() {
-    if (!isActiveAndEnabled()) {
+    if (!Audible()) {
         WarnOnce("cannot play while disabled or inactive");
         return;
     }
@@ -98,7 +105,7 @@ void AudioSource::PlayOneShot(const AssetRef<AudioClip>& oneShot, float volumeSc
 
 void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
-    if (!isActiveAndEnabled()) {
+    if (!Audible()) {
         WarnOnce("cannot play a one-shot while disabled or inactive");
         return;
     }

@@ -68,6 +68,8 @@ class AudioSource : public Behaviour {
   private:
     friend class AudioSystem;
     void WarnOnce(const std::string& what) const;
+    /// Enabled and on an active object (its own OnEnable may not have run yet).
+    bool Audible() const;
 
     int voice_ = 0;                             ///< device voice of the main clip (0: none)
     std::shared_ptr<const AudioClip> playing_;  ///< the clip of voice_

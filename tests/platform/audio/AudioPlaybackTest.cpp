@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioDevice.h"
+#include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -197,6 +198,26 @@ TEST_F(AudioPlaybackTest, EnablingPlaysOnAwakeAndDisablingStops) {
     world.Frames(1);
     EXPECT_TRUE(Playing().empty());
     EXPECT_EQ(audio().voiceCount(), 0);
+}
+
+/// Plays the source that comes after it on the same object as soon as the object switches on.
+class BoomOnEnable : public Behaviour {
+  public:
+    std::shared_ptr<const AudioClip> boom;
+    void OnEnable() override {
+        if (auto* s = gameObject()->GetComponent<AudioSource>()) s->PlayOneShot(boom);
+    }
+};
+
+TEST_F(AudioPlaybackTest, AnEarlierSiblingPlaysTheSourceAsTheObjectSwitchesOn) {
+    GameObject* go = GameObject::Create("blast");
+    go->SetActive(false);
+    go->AddComponent<BoomOnEnable>()->boom = ToneClip("boom", 1);
+    auto* s = go->AddComponent<AudioSource>();
+    s->playOnAwake = false;
+    go->SetActive(true);
+    EXPECT_TRUE(s->isPlaying()) << "heard, though the source's own switch-on comes later";
+    EXPECT_TRUE(world.TakeLog().empty());
 }
 
 TEST_F(AudioPlaybackTest, PlayingWhileDisabledOrWithoutAClipLogsOnceAndDoesNothing) {

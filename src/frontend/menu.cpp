@@ -5,6 +5,7 @@
 #include "frontend/PauseScript.h"
 #include "frontend/ShowIf.h"
 #include "frontend/deathMenu.h"
+#include "persist/UpgradeMinimums.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -31,6 +32,7 @@
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
+#include "round/Weapon.h"
 #include "weapons/AimMode.h"
 #include "weapons/Gun.h"
 #include "weapons/OverheatBar.h"
@@ -126,19 +128,6 @@ void menu::Fields(Reflect<menu>& r) {
         .Method("testRestartBtn", &menu::testRestartBtn)
         .Method("TestBtnToMakeLandscape", &menu::TestBtnToMakeLandscape)
         .Method("TestBtnToMakePort", &menu::TestBtnToMakePort);
-}
-
-bool menu::RaiseUpgradeMinimums(Entries& e) {
-    bool changed = false;
-    if (e.frNew < kMinFireRate) {
-        e.frNew = kMinFireRate;
-        changed = true;
-    }
-    if (e.ohNew < kMinCoolDown) {
-        e.ohNew = kMinCoolDown;
-        changed = true;
-    }
-    return changed;
 }
 
 int menu::KeysOfLevel(const Entries& e, int selectLevel) {
@@ -370,20 +359,30 @@ void menu::CheckAndChangeMode() {
         cali->anchoredPosition = caliOrigin;
 
     Entries e = sm::Load();
-    const bool raised = RaiseUpgradeMinimums(e);
+    const bool raised = UpgradeMinimums::Raise(e);
     if (raised) sm::Save(e);
-    // The weapon in hand. Only the machine gun exists: every saved choice plays it for now.
-    if (e.WeaponActive < 0 || e.WeaponActive > 3)
-        Log::Warning("start menu: weapon " + std::to_string(e.WeaponActive) +
+    // The weapon in hand: the saved choice when it is built (the grenade launcher arrives with
+    // the army-chicken event), otherwise the machine gun.
+    int weapon = e.WeaponActive;
+    Weapon* chosen = pl ? pl->WeaponOfNumber(weapon) : nullptr;
+    if (weapon < 0 || weapon > 3) {
+        Log::Warning("start menu: weapon " + std::to_string(weapon) +
                      " is unknown; the machine gun is equipped");
-    else if (e.WeaponActive != 0)
-        Log::Info("start menu: weapon " + std::to_string(e.WeaponActive) +
+        weapon = 0;
+    } else if (weapon != 0 && !chosen) {
+        Log::Info("start menu: weapon " + std::to_string(weapon) +
                   " is not built yet; the machine gun is equipped");
-    if (pl) pl->gunType = 0;
-    if (ObjectPooler* pool = RoundContext::pool()) pool->WeaponBullets(gun && gun->UpgradedWeapon, 0);
+        weapon = 0;
+    }
+    if (weapon == 0) chosen = gun.get();
+    if (pl) {
+        pl->gunType = weapon;
+        pl->EnableDisableWeps(true, true);
+    }
+    if (ObjectPooler* pool = RoundContext::pool()) pool->WeaponBullets(chosen && chosen->Upgraded(), weapon);
     // The round controller starts its cycle; with the fire tutorial the gun listens for its hold.
     if (RoundEvents* events = RoundContext::events())
-        events->playStarted.Raise(e.HighFireRateTut == 0 && e.infinitMode == 0);
+        events->playStarted.Raise(weapon == 0 && e.HighFireRateTut == 0 && e.infinitMode == 0);
     // The army-chicken event's bonus launcher joins here when the event is built.
     if (e.infinitMode != 0) {
         if (ws) ws->ChangeThingsToInfinitMode();
@@ -521,9 +520,8 @@ void menu::RepeateStartIfShop() {
 }
 
 void menu::CheckMinUpgradeLvls() {
-    // The other upgrades' minimums join when their weapons and the shop are built.
     Entries e = sm::Load();
-    if (RaiseUpgradeMinimums(e)) sm::Save(e);
+    if (UpgradeMinimums::Raise(e)) sm::Save(e);
 }
 
 void menu::ShowLeaderboard() {

@@ -35,9 +35,6 @@ class WaveSpawner;
 /// "developerButtons" is true; otherwise they refuse and their buttons are removed at set-up.
 class menu : public Behaviour {
   public:
-    /// The machine gun's fire rate and cool-down never start below these (shots/s, heat/s).
-    static constexpr float kMinFireRate = 5.5f;
-    static constexpr float kMinCoolDown = 0.24f;
     /// Heights of the endless switch's knob (on, off) and its x.
     static constexpr float kKnobOnY = 29.7f;
     static constexpr float kKnobOffY = -17.8f;
@@ -156,8 +153,6 @@ class menu : public Behaviour {
     /// Whether the build allows the developer operations.
     static bool DeveloperButtonsAllowed();
 
-    /// Raises "frNew" below 5.5 to 5.5 and "ohNew" below 0.24 to 0.24; true when one changed.
-    static bool RaiseUpgradeMinimums(Entries& e);
     /// The keys of map level `selectLevel` (1..10); 0 for any other number.
     static int KeysOfLevel(const Entries& e, int selectLevel);
 

@@ -1,7 +1,9 @@
 #include "round/Player.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "persist/UpgradeMinimums.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioMixer.h"
@@ -539,17 +541,34 @@ void Player::EnableDisableWeps(bool on, bool turnOthersOff) {
 }
 
 void Player::SetWeapon() {
-    GameObject* machineGun = gunMG ? gunMG->gameObject() : nullptr;
-    if (machineGun == gameObject()) machineGun = nullptr;  // never switch the player itself off
+    // Every weapon's object below the camera (never the player's own object).
+    std::vector<Weapon*> weapons = GetComponentsInChildren<Weapon>(true);
+    if (Weapon* mg = gunMG.get(); mg && std::find(weapons.begin(), weapons.end(), mg) == weapons.end())
+        weapons.push_back(mg);
+    auto show = [&](Weapon* w, bool on) {
+        if (GameObject* o = w->gameObject(); o && o != gameObject()) o->SetActive(on);
+    };
     if (allWepOff) {
-        // The launcher, rifle and shotgun are hidden too once they exist.
-        if (machineGun) machineGun->SetActive(false);
+        for (Weapon* w : weapons)
+            show(w, false);
     } else {
-        const int weapon = sm::Load().WeaponActive;
-        if (weapon != 0) LogUnbuiltWeapon(weapon);
-        if (machineGun) machineGun->SetActive(true);
+        int chosen = sm::Load().WeaponActive;
+        if (chosen != 3) {
+            // The grenade launcher (3) changes nothing here; an unbuilt or unknown number shows
+            // the machine gun.
+            if (chosen != 0 && !WeaponOfNumber(chosen)) {
+                LogUnbuiltWeapon(chosen);
+                chosen = 0;
+            }
+            for (Weapon* w : weapons) {
+                const int n = w->WeaponNumber();
+                if (n == 3 && glWait) continue;
+                show(w, n == chosen);
+            }
+        }
     }
-    // The start menu's minimum-upgrade check arrives with the shop.
+    Entries e = sm::Load();
+    if (UpgradeMinimums::Raise(e)) sm::Save(e);
     allWepOff = false;
 }
 

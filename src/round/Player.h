@@ -134,7 +134,8 @@ class Player : public Behaviour {
     void ResetAfterPause();
     /// After a health upgrade: `maxHealth` = the record's hNew; the extra marks follow.
     void UpdateHealth();
-    /// Shows the weapon in hand (every weapon is the machine gun until the others exist).
+    /// Shows the equipped weapon ("WeaponActive") and hides the others (all of them once after
+    /// `allWepOff`; the launcher stays with `glWait`), then raises the upgrade minimums.
     void SetWeapon();
     /// Shows or hides the controls of the weapon in hand; `turnOthersOff` hides every other
     /// weapon's controls too.

@@ -21,6 +21,12 @@ class Weapon : public Behaviour {
     virtual void ChangeToInfiniteMode() = 0;
     /// Whether the weapon is waiting for the fire tutorial's hold (the player stays invincible).
     virtual bool ListensForTutorial() const { return false; }
+    /// Whether the weapon has its upgraded look and sound (the pool's impacts follow it at PLAY).
+    virtual bool Upgraded() const = 0;
+    /// The shop bought one of this weapon's levels: re-read the bought values from the save
+    /// record (rates, damages, pellets, the meters that belong to the weapon) and the upgraded
+    /// look, which only ever turns on.
+    virtual void UpgradesBought() = 0;
 };
 
 }  // namespace pb

@@ -71,6 +71,7 @@ void Gun::Fields(Reflect<Gun>& r) {
         .Method("OnPointerDownDupe", &Gun::OnPointerDownDupe)
         .Method("OnPointerUpDupe", &Gun::OnPointerUpDupe)
         .Method("CheckUpgrade", &Gun::CheckUpgrade)
+        .Method("UpgradesBought", &Gun::UpgradesBought)
         .Method("UpdateFireRate", &Gun::UpdateFireRate)
         .Method("ChangeGunToInfinitMode", &Gun::ChangeGunToInfinitMode)
         .Method("Shoot", &Gun::Shoot);
@@ -200,6 +201,12 @@ void Gun::DryClick() {
     }
 }
 
+void Gun::UpgradesBought() {
+    UpdateFireRate();
+    if (OverheatBar* bar = o.get()) bar->UpdateOverheatBar();
+    CheckUpgrade();
+}
+
 HitRouting::Damages Gun::Damages() const {
     HitRouting::Damages d;
     d.body = damage;
@@ -208,6 +215,7 @@ HitRouting::Damages Gun::Damages() const {
     d.heavy = damageB;
     d.hat = damageHat;
     d.boss = damageBoss - 2;
+    d.bossEye = d.boss;
     return d;
 }
 

@@ -112,6 +112,10 @@ class Gun : public Weapon {
     void ChangeToInfiniteMode() override;
     /// `fireTutListen`.
     bool ListensForTutorial() const override { return fireTutListen; }
+    /// `UpgradedWeapon`.
+    bool Upgraded() const override { return UpgradedWeapon; }
+    /// UpdateFireRate, the heat bar's cool-down (`o`), then CheckUpgrade.
+    void UpgradesBought() override;
     /// One shot now: sound, muzzle flash, shake, kick, heat, then the ray with its impact and damage.
     /// The firing loop calls it while the button is held and the gun is not overheated.
     void Shoot();

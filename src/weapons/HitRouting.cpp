@@ -39,7 +39,7 @@ const std::vector<HitRouting::Route>& HitRouting::Table() {
          {nullptr, nullptr},
          "EnemyBossController",
          true,
-         A::Boss,
+         A::BossEye,
          Z::LeftEye,
          S::Flesh},
         {T::kBossEyeHitBoxR,
@@ -47,13 +47,98 @@ const std::vector<HitRouting::Route>& HitRouting::Table() {
          {nullptr, nullptr},
          "EnemyBossController",
          true,
-         A::Boss,
+         A::BossEye,
          Z::RightEye,
          S::Flesh},
         {T::kTnt, R::Any, {nullptr, nullptr}, "tntScript", true, A::Heavy, Z::Body, S::Electric},
         {T::kEnemyB, R::Any, {nullptr, nullptr}, "TargetB", false, A::Heavy, Z::Body, S::Flesh},
         {T::kArmy, R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Heavy, Z::Body, S::Flesh},
         {T::kBigHitbox, R::Any, {nullptr, nullptr}, "TargetHat", false, A::Hat, Z::Body, S::Flesh},
+    };
+    return table;
+}
+
+const std::vector<HitRouting::Route>& HitRouting::SniperTable() {
+    static const std::vector<Route> table = {
+        {T::kEnemy, R::OneOf, {T::kE1Head, nullptr}, "Target", false, A::Head, Z::Head, S::Flesh},
+        {T::kEnemy, R::NoneOf, {T::kE1Head, nullptr}, "Target", false, A::Body, Z::Body, S::Flesh},
+        {T::kEnemy2, R::OneOf, {T::kE2Head, nullptr}, "TargetE2", false, A::Head, Z::Head, S::Flesh},
+        {T::kEnemy2, R::NoneOf, {T::kE2Head, nullptr}, "TargetE2", false, A::E2Body, Z::Body, S::Flesh},
+        {T::kEnemy3,
+         R::OneOf,
+         {T::kEnemy3, nullptr},
+         "Enemy3Controller",
+         false,
+         A::Saucer,
+         Z::Body,
+         S::Flesh},
+        {T::kEnemy4, R::Any, {nullptr, nullptr}, "TargetE4", false, A::Big, Z::Body, S::Flesh},
+        {T::kBossHitBox,
+         R::OneOf,
+         {T::kBossHitBox, nullptr},
+         "EnemyBossController",
+         true,
+         A::Boss,
+         Z::Body,
+         S::Flesh},
+        {T::kBossEyeHitBoxL,
+         R::Any,
+         {nullptr, nullptr},
+         "EnemyBossController",
+         true,
+         A::BossEye,
+         Z::LeftEye,
+         S::Flesh},
+        {T::kBossEyeHitBoxR,
+         R::Any,
+         {nullptr, nullptr},
+         "EnemyBossController",
+         true,
+         A::BossEye,
+         Z::RightEye,
+         S::Flesh},
+        {T::kTnt, R::Any, {nullptr, nullptr}, "tntScript", true, A::Tnt, Z::Body, S::None},
+        {T::kEnemyB, R::Any, {nullptr, nullptr}, "TargetB", false, A::Heavy, Z::Body, S::Flesh},
+        {T::kArmy, R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Heavy, Z::Body, S::Flesh},
+        {T::kBigHitbox, R::Any, {nullptr, nullptr}, "TargetHat", false, A::Hat, Z::Body, S::Flesh},
+    };
+    return table;
+}
+
+const std::vector<HitRouting::Route>& HitRouting::ShotgunTable() {
+    static const std::vector<Route> table = {
+        {T::kEnemy, R::Any, {nullptr, nullptr}, "Target", false, A::Body, Z::Body, S::Flesh},
+        {T::kEnemy2, R::Any, {nullptr, nullptr}, "TargetE2", false, A::Body, Z::Body, S::Flesh},
+        {T::kEnemy3, R::OneOf, {T::kEnemy3, nullptr}, "Enemy3Controller", false, A::Body, Z::Body, S::Flesh},
+        {T::kEnemy4, R::Any, {nullptr, nullptr}, "TargetE4", false, A::Body, Z::Body, S::Flesh},
+        {T::kBossHitBox,
+         R::OneOf,
+         {T::kBossHitBox, nullptr},
+         "EnemyBossController",
+         true,
+         A::Boss,
+         Z::Body,
+         S::Flesh},
+        {T::kBossEyeHitBoxL,
+         R::Any,
+         {nullptr, nullptr},
+         "EnemyBossController",
+         true,
+         A::BossEye,
+         Z::LeftEye,
+         S::Flesh},
+        {T::kBossEyeHitBoxR,
+         R::Any,
+         {nullptr, nullptr},
+         "EnemyBossController",
+         true,
+         A::BossEye,
+         Z::RightEye,
+         S::Flesh},
+        {T::kTnt, R::Any, {nullptr, nullptr}, "tntScript", true, A::Body, Z::Body, S::Flesh},
+        {T::kEnemyB, R::Any, {nullptr, nullptr}, "TargetB", false, A::Body, Z::Body, S::Flesh},
+        {T::kArmy, R::Any, {nullptr, nullptr}, "armyBarrelChick", false, A::Body, Z::Body, S::Flesh},
+        {T::kBigHitbox, R::Any, {nullptr, nullptr}, "TargetHat", false, A::Body, Z::Body, S::Flesh},
     };
     return table;
 }
@@ -72,6 +157,14 @@ float HitRouting::Damages::Of(Amount a) const {
             return hat;
         case Amount::Boss:
             return boss;
+        case Amount::BossEye:
+            return bossEye;
+        case Amount::Saucer:
+            return saucer;
+        case Amount::Big:
+            return big;
+        case Amount::Tnt:
+            return tnt;
     }
     return 0;
 }
@@ -100,7 +193,7 @@ HitRouting::Result HitRouting::Apply(const RaycastHit& hit, const Damages& damag
 HitRouting::Result HitRouting::Apply(GameObject& body, GameObject& collider, const Damages& damages,
                                      const std::optional<HitPlace>& place) {
     Result result;
-    for (const Route& row : Table()) {
+    for (const Route& row : *table_) {
         if (!Matches(row, body.tag, collider.tag)) continue;
         if (!Deal(row, body, damages.Of(row.amount), place)) continue;
         if (result.count < static_cast<int>(result.sounds.size())) result.sounds[result.count] = row.sound;

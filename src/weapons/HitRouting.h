@@ -14,10 +14,11 @@ namespace pb {
 class GameObject;
 struct RaycastHit;
 
-/// Where a ray weapon's hit goes: the one table that turns the two tags of a hit (the tag of the
-/// struck body and the tag of the struck collider's own object) into a damage amount and a hit
-/// zone for the hit target. The machine gun uses it now; the shotgun and the sniper rifle use the
-/// same table.
+/// Where a ray weapon's hit goes: a table that turns the two tags of a hit (the tag of the struck
+/// body and the tag of the struck collider's own object) into a damage amount and a hit zone for
+/// the hit target. Each ray weapon has its table (the machine gun's, the sniper rifle's, the
+/// shotgun's): the same kinds, differing in which collider tags count and which of the weapon's
+/// numbers a row deals.
 ///
 /// Every row ends in the target's HitReceiver (on the body, or on the body or above it where the
 /// row says so), whatever the kind: each kind forwards to its own damage method. Tag comparisons
@@ -26,17 +27,22 @@ class HitRouting {
   public:
     /// Which of the weapon's damage numbers a row deals.
     enum class Amount : int {
-        Body,    ///< a running chicken's body (`damage`)
-        Head,    ///< head hits, saucers and big chickens (`damageH`)
-        E2Body,  ///< a type-2 chicken's body (`damageE2`)
-        Heavy,   ///< barrel chickens, TNT barrels and army chickens (`damageB`)
-        Hat,     ///< the peeking big chick's hat box (`damageHat`)
-        Boss,    ///< the boss's body and eyes (the weapon's boss amount)
+        Body,     ///< a running chicken's body (`damage`)
+        Head,     ///< head hits, saucers and big chickens (`damageH`)
+        E2Body,   ///< a type-2 chicken's body (`damageE2`)
+        Heavy,    ///< barrel chickens, TNT barrels and army chickens (`damageB`)
+        Hat,      ///< the peeking big chick's hat box (`damageHat`)
+        Boss,     ///< the boss's body (the weapon's boss amount)
+        BossEye,  ///< the boss's eyes
+        Saucer,   ///< a flying saucer (the sniper rifle's own number)
+        Big,      ///< a big chicken's body (the sniper rifle's own number)
+        Tnt,      ///< a TNT barrel (the sniper rifle's own number)
     };
     /// The hit sound a row plays.
     enum class Sound : int {
         Flesh,     ///< the weapon's flesh hit (`GHit`)
         Electric,  ///< the TNT barrel's electric hit (`ElectricHit`)
+        None,      ///< no hit sound (the marker still shows)
     };
     /// How a row treats the struck collider's own tag.
     enum class ColliderRule : int {
@@ -65,6 +71,10 @@ class HitRouting {
         float heavy = 0;
         float hat = 0;
         float boss = 0;
+        float bossEye = 0;
+        float saucer = 0;
+        float big = 0;
+        float tnt = 0;
 
         /// The amount for one kind of row.
         float Of(Amount a) const;
@@ -76,8 +86,23 @@ class HitRouting {
         std::array<Sound, 16> sounds{};  ///< the hit sound of each applied row
     };
 
-    /// Every row, in order.
+    /// Routes by the machine gun's table.
+    HitRouting() : HitRouting(Table()) {}
+    /// Routes by `table` (one of the tables below; it outlives the router).
+    explicit HitRouting(const std::vector<Route>& table) : table_(&table) {}
+
+    /// The machine gun's rows, in order: head hits through "E1Head" (the type-2 chicken's too),
+    /// saucers and big chickens at the head amount, TNT heavy with the electric sound.
     static const std::vector<Route>& Table();
+    /// The sniper rifle's rows: the type-2 chicken's head is its "E2Head" collider, a big chicken
+    /// is hit through any collider, saucers, big chickens and TNT have their own amounts, and a TNT
+    /// hit makes no sound.
+    static const std::vector<Route>& SniperTable();
+    /// The shotgun's rows: one amount for every chicken through any collider, the saucer only
+    /// through its own "Enemy3" collider, the boss's eyes apart from its body.
+    static const std::vector<Route>& ShotgunTable();
+    /// The rows this router uses.
+    const std::vector<Route>& rows() const { return *table_; }
 
     /// Whether `row` applies to a hit of a body tagged `bodyTag` through a collider tagged
     /// `colliderTag`.
@@ -99,6 +124,7 @@ class HitRouting {
     bool Deal(const Route& row, GameObject& body, float amount, const std::optional<HitPlace>& place);
     void Fault(const GameObject& body, const std::string& message);
 
+    const std::vector<Route>* table_;
     std::unordered_set<std::uint64_t> reported_;  ///< objects already logged as scene faults
 };
 

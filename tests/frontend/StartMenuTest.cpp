@@ -9,6 +9,7 @@
 #include "round/PlayerFixture.h"
 #include "app/GameSetup.h"
 #include "frontend/menu.h"
+#include "persist/UpgradeMinimums.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
@@ -57,8 +58,8 @@ class StartMenuTest : public PlayerFixture, public ::testing::WithParamInterface
 TEST_P(StartMenuTest, PlayStartsTheRoundWithTheMachineGun) {
     const MenuCase& c = GetParam();
     MakeMenu(c, 2);
-    EXPECT_EQ(sm::Load().frNew, menu::kMinFireRate) << "raised before the gun reads it";
-    EXPECT_EQ(sm::Load().ohNew, menu::kMinCoolDown);
+    EXPECT_EQ(sm::Load().frNew, UpgradeMinimums::kFireRate) << "raised before the gun reads it";
+    EXPECT_EQ(sm::Load().ohNew, UpgradeMinimums::kCoolDown);
     player->gunType = 3;
 
     AutomationConsole console(world.engine());
@@ -368,10 +369,17 @@ TEST(StartMenuMinimums, RaisesOnlyWhatIsBelow) {
     Entries e;
     e.frNew = 7.1f;
     e.ohNew = 0.1f;
-    EXPECT_TRUE(menu::RaiseUpgradeMinimums(e));
+    e.hNew = 2;
+    e.dmNew = 17;
+    EXPECT_TRUE(UpgradeMinimums::Raise(e));
     EXPECT_EQ(e.frNew, 7.1f);
-    EXPECT_EQ(e.ohNew, menu::kMinCoolDown);
-    EXPECT_FALSE(menu::RaiseUpgradeMinimums(e));
+    EXPECT_EQ(e.ohNew, UpgradeMinimums::kCoolDown);
+    EXPECT_EQ(e.hNew, UpgradeMinimums::kHealth);
+    EXPECT_EQ(e.dmNew, 17.0f);
+    EXPECT_EQ(e.blNew, UpgradeMinimums::kPellets);
+    EXPECT_EQ(e.frsnNew, UpgradeMinimums::kSniperRate);
+    EXPECT_EQ(e.chNew, UpgradeMinimums::kCharge);
+    EXPECT_FALSE(UpgradeMinimums::Raise(e));
 }
 
 }  // namespace

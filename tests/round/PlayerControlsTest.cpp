@@ -67,6 +67,8 @@ class WeaponDouble : public Weapon {
     void FireRelease() override { ++releases; }
     void ShowControls(bool on) override { controlsShown = on; }
     void ChangeToInfiniteMode() override {}
+    bool Upgraded() const override { return false; }
+    void UpgradesBought() override {}
 };
 
 TEST_F(PlayerControlsTest, TheFireButtonDrivesTheWeaponInHandAndOnlyItsControlsShow) {

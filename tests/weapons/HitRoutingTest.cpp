@@ -25,6 +25,7 @@ HitRouting::Damages Numbers() {
     d.heavy = 4;
     d.hat = 5;
     d.boss = 6;
+    d.bossEye = 6;
     return d;
 }
 
@@ -164,11 +165,66 @@ TEST_F(HitRoutingRules, TheTableHasOneRowPerTagAndColliderRuleAndNoTwoRowsOverla
                           "EnemyB", "army",       "BigHitbox",      "Untagged"};
     for (const char* body : tags)
         for (const char* collider : tags) {
-            int rows = 0;
-            for (const auto& row : HitRouting::Table())
-                rows += HitRouting::Matches(row, body, collider) ? 1 : 0;
-            EXPECT_LE(rows, 1) << body << " / " << collider;
+            for (const auto* table :
+                 {&HitRouting::Table(), &HitRouting::SniperTable(), &HitRouting::ShotgunTable()}) {
+                int rows = 0;
+                for (const auto& row : *table)
+                    rows += HitRouting::Matches(row, body, collider) ? 1 : 0;
+                EXPECT_LE(rows, 1) << body << " / " << collider;
+            }
         }
+}
+
+TEST_F(HitRoutingRules, TheSniperAndShotgunTablesDifferFromTheMachineGunsWhereTheirWeaponsDo) {
+    HitRouting::Damages d = Numbers();
+    d.bossEye = 7;
+    d.saucer = 8;
+    d.big = 9;
+    d.tnt = 10;
+    struct Case {
+        const std::vector<HitRouting::Route>* table;
+        const char* bodyTag;
+        const char* colliderTag;
+        const char* receiver;
+        float amount;  ///< 0: the row deals nothing
+        HitRouting::Sound sound;
+    };
+    using S = HitRouting::Sound;
+    const auto* sn = &HitRouting::SniperTable();
+    const auto* sg = &HitRouting::ShotgunTable();
+    const Case cases[] = {
+        {sn, "Enemy2", "E2Head", "TargetE2", 2, S::Flesh},    // the jumper's own head collider
+        {sn, "Enemy2", "E1Head", "TargetE2", 3, S::Flesh},    // a runner's head tag is body here
+        {sn, "Enemy4", "Untagged", "TargetE4", 9, S::Flesh},  // any collider of a big chicken
+        {sn, "Enemy3", "Enemy3", "Enemy3Controller", 8, S::Flesh},
+        {sn, "tnt", "Untagged", "tntScript", 10, S::None},  // marker, no sound
+        {sn, "BossEyeHitBoxL", "Untagged", "EnemyBossController", 7, S::Flesh},
+        {sg, "Enemy", "E1Head", "Target", 1, S::Flesh},  // no head bonus for pellets
+        {sg, "Enemy4", "E1Head", "TargetE4", 1, S::Flesh},
+        {sg, "Enemy3", "Untagged", "Enemy3Controller", 0, S::Flesh},
+        {sg, "BossHitBox", "BossHitBox", "EnemyBossController", 6, S::Flesh},
+        {sg, "BossEyeHitBoxR", "Untagged", "EnemyBossController", 7, S::Flesh},
+        {sg, "BigHitbox", "Untagged", "TargetHat", 1, S::Flesh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.bodyTag) + " / " + c.colliderTag);
+        HitCalls().clear();
+        GameObject* body = GameObject::Create("Body");
+        body->tag = c.bodyTag;
+        GameObject* part = GameObject::Create("Part", &body->transform());
+        part->tag = c.colliderTag;
+        ASSERT_TRUE(test::AddReceiver(*body, c.receiver));
+        HitRouting routing(*c.table);
+        const HitRouting::Result result = routing.Apply(*body, *part, d);
+        if (c.amount == 0) {
+            EXPECT_EQ(result.count, 0);
+            continue;
+        }
+        ASSERT_EQ(result.count, 1);
+        EXPECT_EQ(result.sounds[0], c.sound);
+        ASSERT_EQ(HitCalls().size(), 1u);
+        EXPECT_FLOAT_EQ(HitCalls()[0].amount, c.amount);
+    }
 }
 
 }  // namespace

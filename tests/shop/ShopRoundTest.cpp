@@ -1,0 +1,159 @@
+// The shop in a real level scene, driven through the automation console as a tester would: opened
+// from the start menu and the end-of-round screen, back to each, and a bought fire-rate level
+// making the machine gun fire faster in the next round.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/GameSetup.h"
+#include "persist/sm.h"
+#include "platform/automation/AutomationConsole.h"
+#include "platform/core/SharedStatics.h"
+#include "support/TestWorld.h"
+
+namespace pb::test {
+namespace {
+
+using nlohmann::json;
+
+const std::string kGun = "\"/PlayerRig/CameraHolder/Main Camera/MachineGun\"";
+const std::string kPlayer = "\"/PlayerRig/CameraHolder/Main Camera\"";
+const std::string kShop = "/Shop";
+const std::string kEndScreen = "/WaveController/DeathMenu";
+
+class ShopRoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        GameSetup::AddConsoleCommands(console);
+        // A player past the first start: no screen tutorial freezing the round.
+        Entries e;
+        e.screenTut = 1;
+        e.update3 = 4;
+        sm::Save(e);
+    }
+    void TearDown() override { SharedStatics::ResetAll(); }
+
+    json Run(const std::string& line) { return json::parse(console.Execute(line)); }
+    bool Ok(const std::string& line) {
+        const json answer = Run(line);
+        EXPECT_TRUE(answer.value("ok", false)) << line << ": " << answer.dump();
+        return answer.value("ok", false);
+    }
+    bool Active(const std::string& path) {
+        return Run("get " + path + " GameObject.active")["value"] == true;
+    }
+    void LoadLevel() {
+        ASSERT_EQ(Run("load SampleScene")["scene"], "SampleScene");
+        Run("frames 150");  // the start curtain lifts
+    }
+    // Shots of the machine gun while FIRE is held for `frames` frames (each shot moves the gun's
+    // next-shot time on).
+    int ShotsWhileHeld(int frames) {
+        Ok("press /PlayerRig/PlayerHud/Safe/FireButton");
+        int shots = 0;
+        double last = Run("get " + kGun + " Gun.nextTimeToFire")["value"];
+        for (int i = 0; i < frames; ++i) {
+            Run("frames 1");
+            const double next = Run("get " + kGun + " Gun.nextTimeToFire")["value"];
+            if (next != last) ++shots;
+            last = next;
+        }
+        Ok("release /PlayerRig/PlayerHud/Safe/FireButton");
+        return shots;
+    }
+    // Loses the round with `coins` earned and waits until the end screen has shown its results.
+    void LoseRoundWith(int coins) {
+        Ok("static Money.roundMoney " + std::to_string(coins));
+        Ok("call " + kPlayer + " Player.LastStrike false");
+        Run("frames 180");
+    }
+
+    TestWorld world;
+    AutomationConsole console{world.engine()};
+};
+
+TEST_F(ShopRoundTest, OpenedFromTheStartMenuItBuysAndItsBackButtonReturns) {
+    LoadLevel();
+    Ok("call /CoinCounter Money.AddMoneyPurchase 3000");
+    Ok("click /StartMenu/ShopButton");
+    Run("frames 2");
+    EXPECT_TRUE(Active(kShop));
+    EXPECT_FALSE(Active("/StartMenu"));
+    EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "3,000");
+    EXPECT_EQ(Run("call /Shop ShopScript.NextPrice 0")["result"], 400);
+
+    Ok("click /Shop/Page0/Window/Supplies/Health/Buy");
+    EXPECT_EQ(Run("get " + kPlayer + " Player.maxHealth")["value"], 4)
+        << "the player takes the extra heart at once";
+    Ok("click /Shop/Page0/Window/Tabs/ShotgunTab");
+    EXPECT_TRUE(Active("/Shop/Page0/Window/SGTab"));
+    Run("frames 30");
+    EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "500");
+    EXPECT_EQ(Run("record")["record"]["WeaponActive"], 2);
+
+    Ok("click /Shop/Page0/Window/BackButton");
+    Run("frames 2");
+    EXPECT_FALSE(Active(kShop));
+    EXPECT_TRUE(Active("/StartMenu"));
+}
+
+TEST_F(ShopRoundTest, CoinsOfARoundBuyAFireRateLevelThatTheNextRoundFiresAt) {
+    LoadLevel();
+    Ok("click /StartMenu/PlayButton");
+    Run("frames 30");
+    const int before = ShotsWhileHeld(180);
+    EXPECT_NEAR(before, 3 * 5.5, 1.5) << "5.5 shots a second for 3 s";
+
+    LoseRoundWith(5000);
+    ASSERT_TRUE(Active(kEndScreen));
+    EXPECT_EQ(Run("record")["record"]["MoneyBank"], 5000);
+    Ok("click " + kEndScreen + "/DeathItems/ShopButton");
+    Run("frames 2");
+    ASSERT_TRUE(Active(kShop));
+    EXPECT_FALSE(Active(kEndScreen));
+    EXPECT_TRUE(Active("/Shop/Page0/Window/MGTab/FireRate/Glow")) << "affordable, on the equipped weapon";
+
+    Ok("click /Shop/Page0/Window/MGTab/FireRate/Buy");
+    const json record = Run("record")["record"];
+    EXPECT_EQ(record["rfLvl"], 1);
+    EXPECT_NEAR(record["frNew"].get<double>(), 6.3, 1e-4);
+    EXPECT_EQ(record["MoneyBank"], 4600);
+
+    Ok("click /Shop/Page0/Window/PlayButton");
+    Run("frames 40");  // 0.4 s behind the curtain, then the dispatcher scene picks the level
+    Run("frames 150");
+    ASSERT_EQ(Run("frames 1")["scene"], "SampleScene");
+    EXPECT_EQ(Run("record")["record"]["MoneyBank"], 4600) << "the purchase outlived the lost round";
+    Ok("click /StartMenu/PlayButton");
+    Run("frames 30");
+    EXPECT_NEAR(Run("get " + kGun + " Gun.fireRate")["value"].get<double>(), 6.3, 1e-4);
+    const int after = ShotsWhileHeld(180);
+    EXPECT_NEAR(after, 3 * 6.3, 1.5) << "6.3 shots a second for 3 s";
+    EXPECT_GT(after, before);
+}
+
+TEST_F(ShopRoundTest, BackFromTheShopReturnsToTheEndScreenWithTheBankAfterSpending) {
+    LoadLevel();
+    Ok("click /StartMenu/PlayButton");
+    Run("frames 10");
+    Ok("call /CoinCounter Money.AddMoneyPurchase 1000");
+    LoseRoundWith(200);
+    EXPECT_EQ(Run("get " + kEndScreen + "/DeathItems/ShopGlow GameObject.active")["value"], true)
+        << "1,200 coins buy the first fire-rate level: the hint lights";
+    Ok("click " + kEndScreen + "/DeathItems/ShopButton");
+    Run("frames 2");
+    Ok("click /Shop/Page0/Window/MGTab/Overheat/Buy");
+    Ok("click /Shop/Page0/Window/BackButton");
+    Run("frames 2");
+    EXPECT_FALSE(Active(kShop));
+    EXPECT_TRUE(Active(kEndScreen));
+    EXPECT_EQ(Run("get " + kEndScreen + " deathMenu.fromShop")["value"], true);
+    Run("frames 60");
+    EXPECT_EQ(Run("get " + kEndScreen + "/DeathItems/Bank/TotalText Text.text")["value"], "900")
+        << "the end screen shows the bank after the shop's spending";
+    EXPECT_TRUE(Active(kEndScreen + "/DeathItems/ContinueButton"));
+}
+
+}  // namespace
+}  // namespace pb::test

@@ -527,6 +527,10 @@ void menu::ShopBtnFromMenu() {
         Log::Warning("start menu: no shop in this scene");
         return;
     }
+    // Hidden, the menu's timed start would stop: what it still had pending happens now, so the
+    // menu does not come back behind its black curtain.
+    RunStartSequence();
+    EndCurtain();
     shop->RegisterBackButton(false);
     shop->Open();
     if (caliBtnObj) caliBtnObj->SetActive(false);

@@ -572,6 +572,8 @@ void ShopScript::BackButton() {
             deathMenu::rewardOnce = false;
             screen->bankPlusAdd = screen->dummyBank = static_cast<float>(sm::Load().MoneyBank);
         }
+        // The hint on the screen's shop button follows what the bank can still buy.
+        CheckUpgradesAurasDM();
     } else if (menu* start = mn.get()) {
         if (e.Joy == 0) ShowIf(start->caliBtnObj, true);
         start->gameObject()->SetActive(true);

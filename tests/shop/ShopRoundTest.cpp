@@ -10,6 +10,8 @@
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/SharedStatics.h"
+#include "round/Player.h"
+#include "round/RoundContext.h"
 #include "support/TestWorld.h"
 
 namespace pb::test {
@@ -96,6 +98,24 @@ TEST_F(ShopRoundTest, OpenedFromTheStartMenuItBuysAndItsBackButtonReturns) {
     Run("frames 2");
     EXPECT_FALSE(Active(kShop));
     EXPECT_TRUE(Active("/StartMenu"));
+    EXPECT_FALSE(Active("/StartMenu/Curtain"));
+}
+
+TEST_F(ShopRoundTest, TheShopsPlayButtonStartsTheRoundOfThisSceneWithTheWeaponChosen) {
+    ASSERT_EQ(Run("load SampleScene")["scene"], "SampleScene");
+    Run("frames 2");  // straight away, before the start menu's curtain has lifted by itself
+    Ok("call /StartMenu menu.ShopBtnFromMenu");
+    Ok("click /Shop/Page0/Window/Tabs/SniperTab");
+    Ok("click /Shop/Page0/Window/PlayButton");
+    Run("frames 40");
+    EXPECT_FALSE(Active(kShop));
+    EXPECT_FALSE(Active("/StartMenu"));
+    EXPECT_EQ(Run("get /WaveController WaveSpawner.playtime")["value"], true) << "the round runs";
+    // The sniper rifle is carried when the player has one; otherwise the machine gun.
+    Player* player = RoundContext::player();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->gunType, player->WeaponOfNumber(1) ? 1 : 0);
+    EXPECT_EQ(Run("record")["record"]["WeaponActive"], 1) << "the choice is kept";
 }
 
 TEST_F(ShopRoundTest, CoinsOfARoundBuyAFireRateLevelThatTheNextRoundFiresAt) {
@@ -143,16 +163,18 @@ TEST_F(ShopRoundTest, BackFromTheShopReturnsToTheEndScreenWithTheBankAfterSpendi
         << "1,200 coins buy the first fire-rate level: the hint lights";
     Ok("click " + kEndScreen + "/DeathItems/ShopButton");
     Run("frames 2");
-    Ok("click /Shop/Page0/Window/MGTab/Overheat/Buy");
+    Ok("click /Shop/Page0/Window/MGTab/FireRate/Buy");
     Ok("click /Shop/Page0/Window/BackButton");
     Run("frames 2");
     EXPECT_FALSE(Active(kShop));
     EXPECT_TRUE(Active(kEndScreen));
     EXPECT_EQ(Run("get " + kEndScreen + " deathMenu.fromShop")["value"], true);
     Run("frames 60");
-    EXPECT_EQ(Run("get " + kEndScreen + "/DeathItems/Bank/TotalText Text.text")["value"], "900")
+    EXPECT_EQ(Run("get " + kEndScreen + "/DeathItems/Bank/TotalText Text.text")["value"], "800")
         << "the end screen shows the bank after the shop's spending";
     EXPECT_TRUE(Active(kEndScreen + "/DeathItems/ContinueButton"));
+    EXPECT_EQ(Run("get " + kEndScreen + "/DeathItems/ShopGlow GameObject.active")["value"], false)
+        << "800 coins no longer buy the next fire-rate level, the first unfinished row";
 }
 
 }  // namespace

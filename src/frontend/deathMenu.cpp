@@ -640,8 +640,12 @@ void deathMenu::CloseCompletionPopup() {
 
 // --- Continue -----------------------------------------------------------------------------------
 
-void deathMenu::RememberSky(Entries& e) {
-    if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
+void deathMenu::SaveLeaving(bool won, bool bossRound) {
+    Entries e = sm::Load();
+    if (won) e.RecentlySelectLevel = 0;
+    if (bossRound)
+        if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
+    sm::Save(e);
 }
 
 void deathMenu::Replay() {
@@ -655,10 +659,7 @@ void deathMenu::Replay() {
     // Continue may be pressed as soon as the results show, before the sequence has recorded the
     // win: record it now, or the level just won would stay locked.
     if (win && !progressDone_) WinStuff();
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (e.BossMode == 1) RememberSky(e);
-    sm::Save(e);
+    SaveLeaving(win, sm::Load().BossMode == 1);
     StartSequence(DelayReplay());
 }
 
@@ -666,10 +667,7 @@ Sequence deathMenu::DelayReplay() {
     co_await WaitRealtime(0.3f);
     Player::aliveCountE1 = 0;
     Player::aliveCountE2 = 0;
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (isBossMode) RememberSky(e);
-    sm::Save(e);
+    SaveLeaving(win, isBossMode);
     Time::SetTimeScale(1);
     Engine* engine = Engine::Current();
     if (!engine) co_return;

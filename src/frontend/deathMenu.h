@@ -144,6 +144,10 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     /// The completion popup closes.
     void CloseCompletionPopup();
 
+    /// What leaving the level records: after a round (`won` the shop's or the screen's win flag)
+    /// the next scene follows the progress rather than the map's choice; a boss round keeps its
+    /// sky's turn for the next scene. Saved.
+    static void SaveLeaving(bool won, bool bossRound);
     /// The counters every copy shares back to their start (the start menu, at each scene start).
     static void ResetRewardCounters();
     /// The result sequence has ended: the round's result, progress and bank are recorded and the
@@ -186,7 +190,6 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void ShowResultLine(Entries& e);
     void HideRoundControls();
     void ShowShopButtons(bool lowMemory);
-    void RememberSky(Entries& e);
 
     SequenceHandle noVideo_;
     bool leaving_ = false;       ///< continue has been pressed

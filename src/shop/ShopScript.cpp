@@ -10,7 +10,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/ui/TextFormat.h"
 #include "platform/video/VideoPlayer.h"
 #include "round/Money.h"
@@ -22,7 +21,6 @@ namespace pb {
 
 namespace {
 
-constexpr int kMachineGun = 0, kSniper = 1, kShotgun = 2, kLauncher = 3;
 constexpr int kNoWeapon = -1;
 
 // One row of the shop: its saved level and top, its price (a list by level, or one price for a
@@ -46,20 +44,20 @@ struct RowSpec {
 using S = ShopScript;
 using E = Entries;
 const RowSpec kRowSpecs[S::kRows] = {
-    {"machine-gun fire rate", &E::rfLvl, 5, &S::lvlRFReq, nullptr, &E::frNew, nullptr, 0.8f, kMachineGun,
+    {"machine-gun fire rate", &E::rfLvl, 5, &S::lvlRFReq, nullptr, &E::frNew, nullptr, 0.8f, S::kMachineGun,
      &S::frPriceText, &S::FireRateBar, &S::MGRFBA, &S::MGRFBD},
-    {"machine-gun overheat", &E::ohLvl, 5, &S::lvlOHReq, nullptr, &E::ohNew, nullptr, 0.03f, kMachineGun,
+    {"machine-gun overheat", &E::ohLvl, 5, &S::lvlOHReq, nullptr, &E::ohNew, nullptr, 0.03f, S::kMachineGun,
      &S::ohPriceText, &S::ohBarBar, &S::MGOHBA, &S::MGOHBD},
     {"health", &E::hLvl, 1, &S::lvlHReq, nullptr, nullptr, &E::hNew, 1, kNoWeapon, &S::hPriceText,
      &S::healthBar, &S::MGHBA, &S::MGHBD},
-    {"sniper fire rate", &E::rfsnLvl, 2, &S::lvlRFSNReq, nullptr, &E::frsnNew, nullptr, 0.25f, kSniper,
+    {"sniper fire rate", &E::rfsnLvl, 2, &S::lvlRFSNReq, nullptr, &E::frsnNew, nullptr, 0.25f, S::kSniper,
      &S::frsnPriceText, &S::FireRateSNBar, &S::SNRFBA, &S::SNRFBD},
-    {"slow-motion charge", &E::chLvl, 3, &S::lvlCHReq, nullptr, &E::chNew, nullptr, 0.02f, kSniper,
+    {"slow-motion charge", &E::chLvl, 3, &S::lvlCHReq, nullptr, &E::chNew, nullptr, 0.02f, S::kSniper,
      &S::chPriceText, &S::chBarBar, &S::SNCHBA, &S::SNCHBD},
-    {"shotgun damage", &E::dmLvl, 3, &S::lvlDMReq, nullptr, &E::dmNew, nullptr, 1, kShotgun, &S::dmPriceText,
-     &S::dmBarBar, &S::SGDMBA, &S::SGDMBD},
-    {"shotgun pellets", &E::blLvl, 3, &S::lvlBLReq, nullptr, &E::blNew, nullptr, 2, kShotgun, &S::blPriceText,
-     &S::blBarBar, &S::SGBLBA, &S::SGBLBD},
+    {"shotgun damage", &E::dmLvl, 3, &S::lvlDMReq, nullptr, &E::dmNew, nullptr, 1, S::kShotgun,
+     &S::dmPriceText, &S::dmBarBar, &S::SGDMBA, &S::SGDMBD},
+    {"shotgun pellets", &E::blLvl, 3, &S::lvlBLReq, nullptr, &E::blNew, nullptr, 2, S::kShotgun,
+     &S::blPriceText, &S::blBarBar, &S::SGBLBA, &S::SGBLBD},
     {"chicken bombs", &E::chiLvl, 3, nullptr, &S::chiReq, nullptr, nullptr, 1, kNoWeapon, &S::chiPriceText,
      &S::chiBarBar, &S::CHIBA, &S::CHIBD},
     {"freeze bombs", &E::freLvl, 4, nullptr, &S::freReq, nullptr, nullptr, 1, kNoWeapon, &S::frePriceText,
@@ -378,7 +376,7 @@ void ShopScript::BuyLevel(Row row) {
         return;
     }
     if (!m) {
-        Log::Error("shop: no coin counter in the scene; nothing can be bought");
+        Log::Error(std::string("shop: no coin counter in the scene; the ") + spec.name + " cannot be bought");
         Refuse();
         return;
     }
@@ -412,34 +410,6 @@ void ShopScript::TellWeapon(int weapon) {
     missingWeaponLogged_ |= bit;
     Log::Info("shop: weapon " + std::to_string(weapon) +
               " is not in the scene; it reads its bought levels when it starts");
-}
-
-void ShopScript::LevelRateFire() {
-    BuyLevel(FireRate);
-}
-void ShopScript::LevelOverheat() {
-    BuyLevel(Overheat);
-}
-void ShopScript::LevelHealth() {
-    BuyLevel(Health);
-}
-void ShopScript::LevelRateFireSN() {
-    BuyLevel(SniperRate);
-}
-void ShopScript::LevelCharge() {
-    BuyLevel(Charge);
-}
-void ShopScript::LevelDamageSG() {
-    BuyLevel(Damage);
-}
-void ShopScript::LevelPelletsSG() {
-    BuyLevel(Pellets);
-}
-void ShopScript::BuyChiBomb() {
-    BuyLevel(ChickenBomb);
-}
-void ShopScript::BuyFreBomb() {
-    BuyLevel(FreezeBomb);
 }
 
 void ShopScript::GiveMoneyVisualsValues(int takeMoney) {
@@ -504,32 +474,11 @@ void ShopScript::Equip(int weapon) {
     LightIcon(strip, weapon, yellowColor);
 }
 
-void ShopScript::ActiveWeaponMG() {
+void ShopScript::EquipForNextRound(int weapon) {
     Entries e = sm::Load();
-    e.WeaponActive = kMachineGun;
+    e.WeaponActive = weapon;
     sm::Save(e);
-    Equip(kMachineGun);
-    CheckUpgradesAuras();
-}
-void ShopScript::ActiveWeaponSN() {
-    Entries e = sm::Load();
-    e.WeaponActive = kSniper;
-    sm::Save(e);
-    Equip(kSniper);
-    CheckUpgradesAuras();
-}
-void ShopScript::ActiveWeaponSG() {
-    Entries e = sm::Load();
-    e.WeaponActive = kShotgun;
-    sm::Save(e);
-    Equip(kShotgun);
-    CheckUpgradesAuras();
-}
-void ShopScript::ActiveWeaponRL() {
-    Entries e = sm::Load();
-    e.WeaponActive = kLauncher;
-    sm::Save(e);
-    Equip(kLauncher);
+    Equip(weapon);
     CheckUpgradesAuras();
 }
 
@@ -605,10 +554,6 @@ void ShopScript::PlayShotgunDemo(bool OnOff) {
 
 // --- Play from the shop ----------------------------------------------------------------------------
 
-void ShopScript::RememberSky(Entries& e) const {
-    if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
-}
-
 void ShopScript::ReplayForShop() {
     if (leaving_) return;
     leaving_ = true;
@@ -617,20 +562,14 @@ void ShopScript::ReplayForShop() {
     Player::coinGoing = 0;
     Money::roundMoney = 0;
     ShowIf(TransOutCurtainForShop, true);
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (e.BossMode == 1) RememberSky(e);
-    sm::Save(e);
+    deathMenu::SaveLeaving(win, sm::Load().BossMode == 1);
     StartSequence(DelayReplay());
 }
 
 Sequence ShopScript::DelayReplay() {
     co_await WaitRealtime(kReplayDelay);
     ShowIf(TransOutCurtainForShop, false);
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (e.BossMode == 1) RememberSky(e);
-    sm::Save(e);
+    deathMenu::SaveLeaving(win, sm::Load().BossMode == 1);
     StartNextRound();
 }
 

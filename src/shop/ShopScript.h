@@ -49,6 +49,8 @@ class ShopScript : public UpgradeShop {
         FreezeBomb,
         kRows
     };
+    /// The weapons' numbers (the save record's `WeaponActive`).
+    static constexpr int kMachineGun = 0, kSniper = 1, kShotgun = 2, kLauncher = 3;
     /// Coins a second the bank display counts down (unscaled time); it snaps within kCountSnap.
     static constexpr float kCountSpeed = 40000.0f, kCountSnap = 10.0f;
     /// The price text of a finished row and its font size.
@@ -123,19 +125,19 @@ class ShopScript : public UpgradeShop {
 
     // --- Operations (buttons) --------------------------------------------------------------------
     void RefreshStoreBuyables();
-    void LevelRateFire();
-    void LevelOverheat();
-    void LevelHealth();
-    void LevelRateFireSN();
-    void LevelCharge();
-    void LevelDamageSG();
-    void LevelPelletsSG();
-    void BuyChiBomb();
-    void BuyFreBomb();
-    void ActiveWeaponMG();
-    void ActiveWeaponSN();
-    void ActiveWeaponSG();
-    void ActiveWeaponRL();
+    void LevelRateFire() { BuyLevel(FireRate); }
+    void LevelOverheat() { BuyLevel(Overheat); }
+    void LevelHealth() { BuyLevel(Health); }
+    void LevelRateFireSN() { BuyLevel(SniperRate); }
+    void LevelCharge() { BuyLevel(Charge); }
+    void LevelDamageSG() { BuyLevel(Damage); }
+    void LevelPelletsSG() { BuyLevel(Pellets); }
+    void BuyChiBomb() { BuyLevel(ChickenBomb); }
+    void BuyFreBomb() { BuyLevel(FreezeBomb); }
+    void ActiveWeaponMG() { EquipForNextRound(kMachineGun); }
+    void ActiveWeaponSN() { EquipForNextRound(kSniper); }
+    void ActiveWeaponSG() { EquipForNextRound(kShotgun); }
+    void ActiveWeaponRL() { EquipForNextRound(kLauncher); }
     /// Per-row glow: unfinished, its weapon equipped and affordable.
     void CheckUpgradesAuras();
     /// Takes `takeMoney` from the bank and starts the count-down.
@@ -174,13 +176,12 @@ class ShopScript : public UpgradeShop {
 
   private:
     void BuyLevel(Row row);
-    void BuyBomb(Row row);
     void Refuse();
     void DrawRow(const Entries& e, Row row);
     void Equip(int weapon);
+    void EquipForNextRound(int weapon);
     void TellWeapon(int weapon);
     Sequence DelayReplay();
-    void RememberSky(Entries& e) const;
     void StartNextRound();
 
     unsigned missingWeaponLogged_ = 0;  ///< weapons already logged as missing (one bit each)

@@ -153,6 +153,22 @@ TEST_F(ShopRoundTest, CoinsOfARoundBuyAFireRateLevelThatTheNextRoundFiresAt) {
     EXPECT_GT(after, before);
 }
 
+TEST_F(ShopRoundTest, TheEndScreensShopWaitsForTheResultsThatRecordTheRound) {
+    LoadLevel();
+    Ok("click /StartMenu/PlayButton");
+    Run("frames 10");
+    Ok("static Money.roundMoney 700");
+    Ok("call " + kPlayer + " Player.LastStrike false");
+    Run("frames 5");
+    Ok("call " + kEndScreen + " deathMenu.ShopBtnFromDeathMenu");
+    EXPECT_FALSE(Active(kShop)) << "the results have not shown yet";
+    EXPECT_TRUE(Active(kEndScreen));
+    Run("frames 175");
+    Ok("call " + kEndScreen + " deathMenu.ShopBtnFromDeathMenu");
+    EXPECT_TRUE(Active(kShop));
+    EXPECT_EQ(Run("record")["record"]["MoneyBank"], 700) << "the round's coins are banked once";
+}
+
 TEST_F(ShopRoundTest, BackFromTheShopReturnsToTheEndScreenWithTheBankAfterSpending) {
     LoadLevel();
     Ok("click /StartMenu/PlayButton");

@@ -125,9 +125,22 @@ TEST_F(ShopRoundTest, CoinsOfARoundBuyAFireRateLevelThatTheNextRoundFiresAt) {
     const int before = ShotsWhileHeld(180);
     EXPECT_NEAR(before, 3 * 5.5, 1.5) << "5.5 shots a second for 3 s";
 
-    LoseRoundWith(5000);
+    // Coins the way a round pays them: chickens die (hit as they come) until a fire-rate level
+    // is paid for; then the player falls.
+    const int price = Run("get /Shop ShopScript.lvlRFReq")["value"][0];
+    for (int i = 0; i < 240 && Run("static Money.roundMoney")["value"].get<int>() < price; ++i) {
+        const json running = Run("find Enemy")["objects"];
+        for (const json& chicken : running)
+            Run("call " + chicken["path"].get<std::string>() + " Target.TakeDamage 999");
+        Run("wait 0.5");
+    }
+    const int earned = Run("static Money.roundMoney")["value"];
+    ASSERT_GE(earned, price);
+    ASSERT_FALSE(Active(kEndScreen)) << "the round is still on";
+    Ok("call " + kPlayer + " Player.LastStrike false");
+    Run("frames 180");
     ASSERT_TRUE(Active(kEndScreen));
-    EXPECT_EQ(Run("record")["record"]["MoneyBank"], 5000);
+    EXPECT_EQ(Run("record")["record"]["MoneyBank"], earned) << "the round's coins are banked";
     Ok("click " + kEndScreen + "/DeathItems/ShopButton");
     Run("frames 2");
     ASSERT_TRUE(Active(kShop));
@@ -138,13 +151,13 @@ TEST_F(ShopRoundTest, CoinsOfARoundBuyAFireRateLevelThatTheNextRoundFiresAt) {
     const json record = Run("record")["record"];
     EXPECT_EQ(record["rfLvl"], 1);
     EXPECT_NEAR(record["frNew"].get<double>(), 6.3, 1e-4);
-    EXPECT_EQ(record["MoneyBank"], 4600);
+    EXPECT_EQ(record["MoneyBank"], earned - price);
 
     Ok("click /Shop/Page0/Window/PlayButton");
     Run("frames 40");  // 0.4 s behind the curtain, then the dispatcher scene picks the level
     Run("frames 150");
     ASSERT_EQ(Run("frames 1")["scene"], "SampleScene");
-    EXPECT_EQ(Run("record")["record"]["MoneyBank"], 4600) << "the purchase outlived the lost round";
+    EXPECT_EQ(Run("record")["record"]["MoneyBank"], earned - price) << "the purchase outlived the lost round";
     Ok("click /StartMenu/PlayButton");
     Run("frames 30");
     EXPECT_NEAR(Run("get " + kGun + " Gun.fireRate")["value"].get<double>(), 6.3, 1e-4);

@@ -243,7 +243,9 @@ std::optional<int> ShopScript::PriceFor(Row row, int level) const {
     }
     const std::vector<int>& list = this->*spec.prices;
     if (level >= static_cast<int>(list.size())) return std::nullopt;
-    return list[static_cast<std::size_t>(level)];
+    const int price = list[static_cast<std::size_t>(level)];
+    if (price < 0) return std::nullopt;  // a negative price would pay the player: not for sale
+    return price;
 }
 
 int ShopScript::NextPrice(int row) {

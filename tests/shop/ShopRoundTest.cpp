@@ -85,13 +85,16 @@ TEST_F(ShopRoundTest, OpenedFromTheStartMenuItBuysAndItsBackButtonReturns) {
     EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "3,000");
     EXPECT_EQ(Run("call /Shop ShopScript.NextPrice 0")["result"], 400);
 
+    Ok("click /Shop/Page0/Window/MGTab/FireRate/Buy");
+    EXPECT_NEAR(Run("get " + kGun + " Gun.fireRate")["value"].get<double>(), 6.3, 1e-4)
+        << "the gun in this scene takes the bought rate at once";
     Ok("click /Shop/Page0/Window/Supplies/Health/Buy");
     EXPECT_EQ(Run("get " + kPlayer + " Player.maxHealth")["value"], 4)
         << "the player takes the extra heart at once";
     Ok("click /Shop/Page0/Window/Tabs/ShotgunTab");
     EXPECT_TRUE(Active("/Shop/Page0/Window/SGTab"));
     Run("frames 30");
-    EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "500");
+    EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "100");
     EXPECT_EQ(Run("record")["record"]["WeaponActive"], 2);
 
     Ok("click /Shop/Page0/Window/BackButton");

@@ -206,6 +206,7 @@ TEST_F(ShopTest, OlderRecordsAboveTheTopReadFinishedAndMissingPricesAreNotForSal
     e.MoneyBank = 1000000;
     sm::Save(e);
     shop->lvlRFSNReq.resize(1);
+    shop->lvlOHReq[0] = -500;  // a broken price list must not pay the player
     shop->RefreshStoreBuyables();
     EXPECT_EQ(shop->frPriceText->text, ShopScript::kFullyUpgraded);
     EXPECT_TRUE(Shown(shop->MGRFBD));
@@ -220,10 +221,12 @@ TEST_F(ShopTest, OlderRecordsAboveTheTopReadFinishedAndMissingPricesAreNotForSal
     shop->LevelRateFire();
     shop->BuyChiBomb();
     shop->LevelRateFireSN();
+    shop->LevelOverheat();
     const Entries after = sm::Load();
     EXPECT_EQ(after.rfLvl, 8);
     EXPECT_EQ(after.chiLvl, 7);
     EXPECT_EQ(after.rfsnLvl, 1);
+    EXPECT_EQ(after.ohLvl, 0);
     EXPECT_EQ(after.MoneyBank, 1000000) << "nothing is taken for a row that cannot be bought";
     EXPECT_EQ(shop->NextPrice(Row::SniperRate), -1);
     EXPECT_EQ(shop->NextPrice(42), -1);

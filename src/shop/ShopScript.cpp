@@ -532,26 +532,28 @@ void ShopScript::BackButton() {
     gameObject()->SetActive(false);
 }
 
-void ShopScript::PlaySniperDemo(bool OnOff) {
-    if (!sniperDemo) {
-        Log::Info("shop: the sniper rifle's demo film is not in this scene");
+namespace {
+
+// Starts or stops a weapon's demo film (`what` names it in the log when the scene has none).
+void PlayDemo(VideoPlayer* film, bool on, const char* what) {
+    if (!film) {
+        Log::Info(std::string("shop: the ") + what + " demo film is not in this scene");
         return;
     }
-    if (OnOff)
-        sniperDemo->Play();
+    if (on)
+        film->Play();
     else
-        sniperDemo->Stop();
+        film->Stop();
+}
+
+}  // namespace
+
+void ShopScript::PlaySniperDemo(bool OnOff) {
+    PlayDemo(sniperDemo.get(), OnOff, "sniper rifle's");
 }
 
 void ShopScript::PlayShotgunDemo(bool OnOff) {
-    if (!shotgunDemo) {
-        Log::Info("shop: the shotgun's demo film is not in this scene");
-        return;
-    }
-    if (OnOff)
-        shotgunDemo->Play();
-    else
-        shotgunDemo->Stop();
+    PlayDemo(shotgunDemo.get(), OnOff, "shotgun's");
 }
 
 // --- Play from the shop ----------------------------------------------------------------------------

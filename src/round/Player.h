@@ -76,7 +76,7 @@ class Player : public Behaviour {
     bool allWepOff = false;         ///< SetWeapon hides every weapon once (army-chicken event)
     bool glWait = false;            ///< SetWeapon leaves the launcher shown (army-chicken event)
     bool exitZoom = false;          ///< weapon-visibility flag of the army-chicken event
-    bool zoom = false;              ///< the scope is up (sniper rifle)
+    bool zoom = false;              ///< the scope is up (sniper rifle); a double shot's pulse (shotgun)
     bool powerZoom = false;         ///< the slow-motion power zoom is on
     Quaternion originRotation;      ///< world rotation before the death fall
     Vector3 originPosition;         ///< world position before the death fall
@@ -115,12 +115,14 @@ class Player : public Behaviour {
     Ref<Weapon> gunMG;                ///< the machine gun
     Ref<AimInput> gyro;               ///< gyroscope aiming (switched off at death)
     Ref<Image> crosshairImage;        ///< the crosshair image (off while dead)
+    Ref<GameObject> CrosshairObj;     ///< the crosshair object the weapons scale (empty: crosshairImage's)
 
     void Awake() override;
     /// Set-up: the trigger volume, health from the record, the extra health marks, the aim point's
     /// position, the fire button's routing, and the chicken sounds from the saved setting.
     void Start() override;
-    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it).
+    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it)
+    /// and, with the shotgun in hand, eases the crosshair's pulse after a double shot.
     void Update() override;
     /// An object entering the trigger volume: a hit, by the object's tag.
     void OnTriggerEnter(Collider& other) override;
@@ -130,6 +132,8 @@ class Player : public Behaviour {
     /// The fire button's press and release, to the weapon in hand (a press while dead does nothing).
     void FirePress();
     void FireRelease();
+    /// The shotgun fired a double shot: `zoom` is set, and the crosshair swells and shrinks back.
+    void DoubleShotPressed();
     /// On resume from the pause menu: the machine gun's button is released.
     void ResetAfterPause();
     /// After a health upgrade: `maxHealth` = the record's hNew; the extra marks follow.
@@ -181,6 +185,7 @@ class Player : public Behaviour {
     void SetTouchLook(bool on);
     AimInput* AimOfKind(int kind) const;
     void ChickSoundBack();
+    void ShotgunCrosshairPulse();
     void LogUnbuiltWeapon(int weapon);
     Sequence HitInvincibility();
     Sequence ReviveInvincibility();

@@ -9,6 +9,7 @@
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
+#include "weapons/GunSG.h"
 #include "weapons/GyroControl.h"
 #include "weapons/calibrateButtonScript.h"
 
@@ -50,6 +51,12 @@ void DesktopControls::ReleaseFire() {
     if (Player* p = player.get()) p->FireRelease();
 }
 
+GunSG* DesktopControls::ShotgunInHand() const {
+    const Player* p = player.get();
+    if (!p || p->gunType != 2) return nullptr;
+    return dynamic_cast<GunSG*>(p->WeaponOfNumber(2));
+}
+
 void DesktopControls::Update() {
     const bool running = Time::timeScale() > 0;
     if (running && Shown(fireButton) && Bindings::Pressed("Fire")) {
@@ -59,6 +66,15 @@ void DesktopControls::Update() {
     if (firing_ && !Bindings::Held("Fire")) {
         ReleaseFire();
         firing_ = false;
+    }
+    if (GunSG* shotgun = ShotgunInHand();
+        running && shotgun && Shown(doubleShotButton) && Bindings::Pressed("DoubleShot")) {
+        shotgun->DoubleShot();
+        doubleShotHeld_ = shotgun;
+    }
+    if (!doubleShotHeld_.id().empty() && !Bindings::Held("DoubleShot")) {
+        if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
+        doubleShotHeld_ = {};
     }
     const GyroControl* g = gyro.get();
     if (running && g && g->isActiveAndEnabled() && Shown(calibrateButton) && Bindings::Pressed("Calibrate"))
@@ -71,6 +87,8 @@ void DesktopControls::Update() {
 void DesktopControls::OnDisable() {
     if (firing_) ReleaseFire();
     firing_ = false;
+    if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
+    doubleShotHeld_ = {};
     if (Input::cursorCaptured()) Input::SetCursorCaptured(false);
 }
 
@@ -80,7 +98,8 @@ void DesktopControls::Fields(Reflect<DesktopControls>& r) {
         .Field("gyro", &DesktopControls::gyro)
         .Field("round", &DesktopControls::round)
         .Field("fireButton", &DesktopControls::fireButton)
-        .Field("calibrateButton", &DesktopControls::calibrateButton);
+        .Field("calibrateButton", &DesktopControls::calibrateButton)
+        .Field("doubleShotButton", &DesktopControls::doubleShotButton);
 }
 
 }  // namespace pb

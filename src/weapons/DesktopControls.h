@@ -5,6 +5,7 @@
 namespace pb {
 
 class GameObject;
+class GunSG;
 class GyroControl;
 class Player;
 class WaveSpawner;
@@ -15,6 +16,9 @@ class calibrateButtonScript;
 /// the calibrate button (calibrateButtonScript.Cali). A binding presses its button only while that button
 /// could be pressed on screen: the game is running (time scale above 0) and the button is shown (when the
 /// scene names it); calibrating also needs gyroscope aiming on. Releases always go through.
+///
+/// "DoubleShot" presses and releases the shotgun's double-shot button (GunSG.DoubleShot / DoubleShotUp),
+/// only while the shotgun is in hand (`Player.gunType` 2).
 ///
 /// The left mouse button fires only in gyroscope aiming, where the cursor is captured (mouse bindings count
 /// only then); with touch aiming the free cursor drags the touch area instead. The cursor is captured while
@@ -29,6 +33,8 @@ class DesktopControls : public Behaviour {
     Ref<WaveSpawner> round;                ///< the round controller: play has started = `playtime`
     Ref<GameObject> fireButton;            ///< the on-screen fire button (empty: always pressable)
     Ref<GameObject> calibrateButton;       ///< the on-screen calibrate button (empty: always pressable)
+    Ref<GameObject>
+        doubleShotButton;  ///< the on-screen double-shot button (empty: pressable with the shotgun)
 
     /// Fills the empty references from the scene.
     void Start() override;
@@ -49,7 +55,10 @@ class DesktopControls : public Behaviour {
     virtual void ReleaseFire();
 
   private:
-    bool firing_ = false;  ///< FirePress sent, FireRelease not yet
+    GunSG* ShotgunInHand() const;
+
+    bool firing_ = false;        ///< FirePress sent, FireRelease not yet
+    Ref<GunSG> doubleShotHeld_;  ///< the shotgun a DoubleShot press went to, until its release
 };
 
 }  // namespace pb

@@ -12,6 +12,7 @@
 #include "platform/core/SharedStatics.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/Weapon.h"
 #include "support/TestWorld.h"
 
 namespace pb::test {
@@ -93,6 +94,17 @@ TEST_F(ShopRoundTest, OpenedFromTheStartMenuItBuysAndItsBackButtonReturns) {
         << "the player takes the extra heart at once";
     Ok("click /Shop/Page0/Window/Tabs/ShotgunTab");
     EXPECT_TRUE(Active("/Shop/Page0/Window/SGTab"));
+    // With a shotgun in the player's hands its rows reach it at once.
+    Player* player = RoundContext::player();
+    ASSERT_NE(player, nullptr);
+    Weapon* shotgun = player->WeaponOfNumber(2);
+    ASSERT_NE(shotgun, nullptr);
+    Ok("call /CoinCounter Money.AddMoneyPurchase " + std::to_string(700 + 900));
+    Ok("click /Shop/Page0/Window/SGTab/SGDM/Buy");
+    Ok("click /Shop/Page0/Window/SGTab/SGBL/Buy");
+    const std::string path = "\"" + shotgun->gameObject()->Path() + "\"";
+    EXPECT_FLOAT_EQ(Run("get " + path + " GunSG.damageSG")["value"].get<float>(), 16);
+    EXPECT_FLOAT_EQ(Run("get " + path + " GunSG.bulletsPerTap")["value"].get<float>(), 8);
     Run("frames 30");
     EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "100");
     EXPECT_EQ(Run("record")["record"]["WeaponActive"], 2);

@@ -15,6 +15,7 @@
 #include "platform/ui/UiConsoleCommands.h"
 #include "round/RoundComponents.h"
 #include "services/ServicesComponents.h"
+#include "shop/ShopComponents.h"
 #include "weapons/WeaponComponents.h"
 
 namespace pb {
@@ -27,6 +28,7 @@ void GameSetup::RegisterAll() {
         RegisterEnemyComponents();
         RegisterWeaponComponents();
         RegisterFrontendComponents();
+        RegisterShopComponents();
         RegisterServicesComponents();
         return true;
     }();

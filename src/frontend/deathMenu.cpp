@@ -20,6 +20,7 @@
 #include "round/Money.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/UpgradeShop.h"
 #include "round/WaveSpawner.h"
 #include "round/lookUpFailsafeScript.h"
 
@@ -161,6 +162,7 @@ void deathMenu::Fields(Reflect<deathMenu>& r) {
         .Field("keyLvlIndicator", &deathMenu::keyLvlIndicator)
         .Field("bossHealthBar", &deathMenu::bossHealthBar)
         .Field("lookUpScript", &deathMenu::lookUpScript)
+        .Field("shop", &deathMenu::shop)
         .Method("DeactivateStuff", &deathMenu::DeactivateStuff)
         .Method("MoveBankTextAndSpritesUp", &deathMenu::MoveBankTextAndSpritesUp)
         .Method("ChickenWipe", &deathMenu::ChickenWipe)
@@ -276,7 +278,7 @@ void deathMenu::OnEnable() {
         }
         sm::Save(e);
     }
-    // The shop's own win flag is set here when the shop exists.
+    if (shop) shop->SetWin();
     DeactivateStuff();
     if (PlayerPrefs::GetInt("adsFirebaseSetting") == 1) MoveBankTextAndSpritesUp();
     StartSequence(DelayItems());
@@ -371,6 +373,7 @@ Sequence deathMenu::DelayItems() {
         e.lookFailsafe = 1;
     }
     sm::Save(e);
+    if (shop) shop->ClearDailyRewardHold();
     co_await Wait(0.3f);
 
     ShowIf(mainBgPanel, true);
@@ -444,7 +447,7 @@ Sequence deathMenu::DelayItems() {
     }
     moneyTing = 2 * addMoney;
     Say(addWatchText, "+ " + TextFormat::Thousands(static_cast<long long>(moneyTing)));
-    // The shop lights its button here when an upgrade is affordable, once the shop exists.
+    if (shop) shop->CheckUpgradesAurasDM();
     counting_ = true;
 }
 
@@ -536,7 +539,7 @@ void deathMenu::AddDouble(bool once) {
     m->AddMoneyPurchase(paid);
     dummyAdd2 = static_cast<float>(paid);
     bankPlusAdd2 = dummyAdd2 + dummyBank2;
-    // The shop lights its button here when an upgrade is affordable, once the shop exists.
+    if (shop) shop->CheckUpgradesAurasDM();
 }
 
 void deathMenu::RewardUnavailable(int kind) {
@@ -618,7 +621,17 @@ void deathMenu::Requestrev() {
 }
 
 void deathMenu::ShopBtnFromDeathMenu() {
-    Log::Info("deathMenu: the shop is not built yet");
+    if (!shop) {
+        Log::Warning("deathMenu: no shop in this scene");
+        return;
+    }
+    // The results record the round's progress; leaving before they show would lose it.
+    if (!counting_ || leaving_) return;
+    shop->ReturnToFirstPage();
+    shop->BackButton();
+    shop->Open();
+    gameObject()->SetActive(false);
+    shop->RegisterBackButton(true);
 }
 
 void deathMenu::CloseCompletionPopup() {
@@ -627,8 +640,12 @@ void deathMenu::CloseCompletionPopup() {
 
 // --- Continue -----------------------------------------------------------------------------------
 
-void deathMenu::RememberSky(Entries& e) {
-    if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
+void deathMenu::SaveLeaving(bool won, bool bossRound) {
+    Entries e = sm::Load();
+    if (won) e.RecentlySelectLevel = 0;
+    if (bossRound)
+        if (RenderSettings* sky = RenderSettings::Active()) e.saveSkyRot = sky->skyRotation;
+    sm::Save(e);
 }
 
 void deathMenu::Replay() {
@@ -642,10 +659,7 @@ void deathMenu::Replay() {
     // Continue may be pressed as soon as the results show, before the sequence has recorded the
     // win: record it now, or the level just won would stay locked.
     if (win && !progressDone_) WinStuff();
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (e.BossMode == 1) RememberSky(e);
-    sm::Save(e);
+    SaveLeaving(win, sm::Load().BossMode == 1);
     StartSequence(DelayReplay());
 }
 
@@ -653,10 +667,7 @@ Sequence deathMenu::DelayReplay() {
     co_await WaitRealtime(0.3f);
     Player::aliveCountE1 = 0;
     Player::aliveCountE2 = 0;
-    Entries e = sm::Load();
-    if (win) e.RecentlySelectLevel = 0;
-    if (isBossMode) RememberSky(e);
-    sm::Save(e);
+    SaveLeaving(win, isBossMode);
     Time::SetTimeScale(1);
     Engine* engine = Engine::Current();
     if (!engine) co_return;

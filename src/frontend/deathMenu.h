@@ -15,6 +15,7 @@
 
 namespace pb {
 
+class UpgradeShop;
 class lookUpFailsafeScript;
 
 /// The end-of-round screen: inactive while a round is played, activated when it ends (the
@@ -75,6 +76,7 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     // --- Round objects the round pieces do not know (set in the level scene when they exist) ---
     Ref<GameObject> keyLvlIndicator, bossHealthBar;
     Ref<lookUpFailsafeScript> lookUpScript;
+    Ref<UpgradeShop> shop;  ///< the level's upgrade shop
 
     // --- RoundEndScreen ----------------------------------------------------------------------
     /// targets[lvlnum], or 0 when the index is outside the table (callers skip their step).
@@ -133,7 +135,8 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void getAdCoinsFromSupportDevMenu();
     /// Asks the store for its review prompt (comes with the store services: logged for now).
     void Requestrev();
-    /// The shop button; inert until the shop exists (the button is shown greyed).
+    /// The shop button: opens the shop on its first page, hides this screen and has the shop's
+    /// back button bring it back. Nothing until the results show (they record the progress).
     void ShopBtnFromDeathMenu();
     /// The continue button: leaves the round and, 0.3 s later, loads `nextScene` (the level scene
     /// again when that cannot be loaded). Runs once.
@@ -141,6 +144,10 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     /// The completion popup closes.
     void CloseCompletionPopup();
 
+    /// What leaving the level records: after a round (`won` the shop's or the screen's win flag)
+    /// the next scene follows the progress rather than the map's choice; a boss round keeps its
+    /// sky's turn for the next scene. Saved.
+    static void SaveLeaving(bool won, bool bossRound);
     /// The counters every copy shares back to their start (the start menu, at each scene start).
     static void ResetRewardCounters();
     /// The result sequence has ended: the round's result, progress and bank are recorded and the
@@ -183,7 +190,6 @@ class deathMenu : public RoundEndScreen, public RewardOffer {
     void ShowResultLine(Entries& e);
     void HideRoundControls();
     void ShowShopButtons(bool lowMemory);
-    void RememberSky(Entries& e);
 
     SequenceHandle noVideo_;
     bool leaving_ = false;       ///< continue has been pressed

@@ -31,6 +31,7 @@
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/UpgradeShop.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
 #include "weapons/AimMode.h"
@@ -70,6 +71,7 @@ void menu::Fields(Reflect<menu>& r) {
         .Field("mon", &menu::mon)
         .Field("ps", &menu::ps)
         .Field("lufObj", &menu::lufObj)
+        .Field("shop", &menu::shop)
         .Field("simpleMenuObj", &menu::simpleMenuObj)
         .Field("normalMenu", &menu::normalMenu)
         .Field("blackCurtain", &menu::blackCurtain)
@@ -115,6 +117,7 @@ void menu::Fields(Reflect<menu>& r) {
         .Method("DummyRightArrow", &menu::DummyRightArrow)
         .Method("moveKeyAmount", &menu::moveKeyAmount)
         .Method("RepeateStartIfShop", &menu::RepeateStartIfShop)
+        .Method("ShopBtnFromMenu", &menu::ShopBtnFromMenu)
         .Method("CheckMinUpgradeLvls", &menu::CheckMinUpgradeLvls)
         .Method("ShowLeaderboard", &menu::ShowLeaderboard)
         .Method("DismissScreenTutorial", &menu::DismissScreenTutorial)
@@ -517,6 +520,21 @@ void menu::moveKeyAmount() {
 void menu::RepeateStartIfShop() {
     LinkScene();
     if (pl) pl->SetWeapon();
+}
+
+void menu::ShopBtnFromMenu() {
+    if (!shop) {
+        Log::Warning("start menu: no shop in this scene");
+        return;
+    }
+    // Hidden, the menu's timed start would stop: what it still had pending happens now, so the
+    // menu does not come back behind its black curtain.
+    RunStartSequence();
+    EndCurtain();
+    shop->RegisterBackButton(false);
+    shop->Open();
+    if (caliBtnObj) caliBtnObj->SetActive(false);
+    gameObject()->SetActive(false);
 }
 
 void menu::CheckMinUpgradeLvls() {

@@ -17,6 +17,7 @@ class PauseScript;
 class Player;
 class RectTransform;
 class Text;
+class UpgradeShop;
 class WaveSpawner;
 
 /// The start menu of a level scene: the level waits behind it (the round controller does not
@@ -54,6 +55,7 @@ class menu : public Behaviour {
     Ref<Money> mon;          ///< coin counter
     Ref<PauseScript> ps;     ///< pause controls (looked up in the scene)
     Ref<GameObject> lufObj;  ///< the look target of the first round (shown while `lookFailsafe` is 0)
+    Ref<UpgradeShop> shop;   ///< the level's upgrade shop
 
     // --- The menu's own objects ------------------------------------------------------------------
     Ref<GameObject> simpleMenuObj;     ///< the simplified first-run menu
@@ -130,6 +132,9 @@ class menu : public Behaviour {
     void moveKeyAmount();
     /// The weapon in hand again (after the shop).
     void RepeateStartIfShop();
+    /// The shop button: the shop opens, its back button returns here; the menu and the
+    /// calibrate button hide meanwhile.
+    void ShopBtnFromMenu();
     /// Raises the record's upgrade values to their minimums (saved when one changed).
     void CheckMinUpgradeLvls();
     /// The trophy button: the leaderboards (the game services are not built: logs).

@@ -412,9 +412,10 @@ TEST(EndScreenRound, ALostRoundOnTheDemoSceneEndsOnTheScreenAndABrokenNextSceneR
     ASSERT_EQ(run("click /DeathMenu/DeathItems/WatchAdButton").value("ok", false), true);
     EXPECT_EQ(run("get /DeathMenu/DeathItems/NoVideoText GameObject.active")["value"], true);
     EXPECT_EQ(sm::Load().MoneyBank, bank) << "no video, no coins";
-    EXPECT_EQ(run("get /DeathMenu/DeathItems/ShopButton GameObject.active")["value"], true)
-        << "greyed, not hidden";
-    EXPECT_EQ(run("get /DeathMenu/DeathItems/ShopButton Button.interactable")["value"], false) << "and inert";
+    EXPECT_EQ(run("get /DeathMenu/DeathItems/ShopButton GameObject.active")["value"], true);
+    // The demo scene has no shop: the button says so and the screen stays.
+    ASSERT_EQ(run("click /DeathMenu/DeathItems/ShopButton").value("ok", false), true);
+    EXPECT_EQ(run("get /DeathMenu GameObject.active")["value"], true);
 
     // A scene that cannot be loaded: the level is played again.
     GameObject::Find("/DeathMenu")->GetComponent<deathMenu>()->nextScene = "NoSuchScene";

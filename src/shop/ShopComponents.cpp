@@ -1,0 +1,12 @@
+#include "shop/ShopComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "shop/ShopScript.h"
+
+namespace pb {
+
+void RegisterShopComponents() {
+    ComponentRegistry::Add<ShopScript>("ShopScript");
+}
+
+}  // namespace pb

@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Handheld.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,8 @@
 #include "round/Money.h"
 #include "round/RoundContext.h"
 #include "round/RoundPause.h"
+#include "round/ScopedWeapon.h"
+#include "round/SlowMoMeter.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
 
@@ -111,6 +114,13 @@ void Player::Fields(Reflect<Player>& r) {
         .Needed()
         .Field("dingSource", &Player::dingSource)
         .Field("zoomSource", &Player::zoomSource)
+        .Field("CrosshairObj", &Player::CrosshairObj)
+        .Field("mc", &Player::mc)
+        .Field("gunSN", &Player::gunSN)
+        .Field("smm", &Player::smm)
+        .Field("zoomNormal", &Player::zoomNormal)
+        .Field("zoomPower", &Player::zoomPower)
+        .Field("zoomPowerDown", &Player::zoomPowerDown)
         .Field("punch", &Player::punch)
         .Needed()
         .Field("ding", &Player::ding)
@@ -132,6 +142,9 @@ void Player::Fields(Reflect<Player>& r) {
         .Method("FirePress", &Player::FirePress)
         .Method("FireRelease", &Player::FireRelease)
         .Method("ResetAfterPause", &Player::ResetAfterPause)
+        .Method("ZoomPressedDownNormal", &Player::ZoomPressedDownNormal)
+        .Method("ZoomPressedUpNormal", &Player::ZoomPressedUpNormal)
+        .Method("ZoomPressedDownPower", &Player::ZoomPressedDownPower)
         .Method("UpdateHealth", &Player::UpdateHealth)
         .Method("SetWeapon", &Player::SetWeapon)
         .Method("EnableDisableWeps", &Player::EnableDisableWeps)
@@ -185,6 +198,7 @@ void Player::LinkScene() {
     if (!gunMG) gunMG = WeaponOfNumber(0);
     if (!gyro) gyro = AimOfKind(static_cast<int>(AimInput::Kind::Gyroscope));
     if (!dm && ws) dm = ws->deathMenuObj;
+    LinkZoom();
     if (!ws) Log::Warning("Player: no round controller in the scene; the win sequence is not held");
     if (!mon) Log::Warning("Player: no coin counter in the scene; a lost round banks nothing");
 }
@@ -212,6 +226,7 @@ void Player::Update() {
     const bool listening = gunMG && gunMG->ListensForTutorial();
     if (wasTutListening_ && !listening && cantHit && !dead && !invincibilityRunning()) cantHit = false;
     wasTutListening_ = listening;
+    EaseZoom();
 }
 
 // --- Health marks -------------------------------------------------------------------------------
@@ -331,8 +346,7 @@ void Player::DoDeadStuff() {
     Show(chiBombButton, false);
     Show(freBombButton, false);
     Show(caliButton, false);
-    // Slow motion off: the meter, its power zoom and its sound arrive with the sniper rifle.
-    powerZoom = false;
+    SlowMotionOffAtDeath();
     if (gyro) gyro->SetEnabled(false);
     SetCrossFlash(false);
     cantHit = false;
@@ -451,7 +465,8 @@ void Player::PlayerShowGameStuffAgain() {
     Show(freBombButton, true);
     Show(puseButtonObj, true);
     Show(reviveFlashBg, false);
-    // The recorder's hold and the slow-motion sound arrive with their systems.
+    // The recorder's hold arrives with its system.
+    SetSlowMoSound(true);
     ChickSoundBack();
     if (Flash) Flash->SetTrigger("RevertFinalTrig");
     StopSequence(fall_);
@@ -479,7 +494,7 @@ Sequence Player::ReviveInvincibility() {
     SetCrossFlash(true);
     co_await Wait(kReviveInvincibleSeconds);
     SetCrossFlash(false);
-    // The slow-motion sound arrives with the sniper rifle.
+    SetSlowMoSound(false);
     cantHit = false;
 }
 
@@ -527,8 +542,8 @@ void Player::FireRelease() {
 }
 
 void Player::ResetAfterPause() {
-    // The sniper rifle's scope reset arrives with the rifle.
     if (Weapon* w = WeaponInHand()) w->FireRelease();
+    if (gunType == kRifleNumber) ResetScopeAfterPause();
 }
 
 void Player::EnableDisableWeps(bool on, bool turnOthersOff) {

@@ -50,8 +50,33 @@ void DesktopControls::ReleaseFire() {
     if (Player* p = player.get()) p->FireRelease();
 }
 
+void DesktopControls::PressScope() {
+    if (Player* p = player.get()) p->ZoomPressedDownNormal();
+}
+
+void DesktopControls::ReleaseScope() {
+    if (Player* p = player.get()) p->ZoomPressedUpNormal();
+}
+
+void DesktopControls::PressSlowMotion() {
+    if (Player* p = player.get()) p->ZoomPressedDownPower();
+}
+
+void DesktopControls::UpdateRifle(bool running) {
+    if (running && Shown(scopeButton) && Bindings::Pressed("Scope")) {
+        PressScope();
+        scoping_ = true;
+    }
+    if (scoping_ && !Bindings::Held("Scope")) {
+        ReleaseScope();
+        scoping_ = false;
+    }
+    if (running && Shown(slowMotionButton) && Bindings::Pressed("SlowMotion")) PressSlowMotion();
+}
+
 void DesktopControls::Update() {
     const bool running = Time::timeScale() > 0;
+    UpdateRifle(running);
     if (running && Shown(fireButton) && Bindings::Pressed("Fire")) {
         PressFire();
         firing_ = true;
@@ -71,6 +96,8 @@ void DesktopControls::Update() {
 void DesktopControls::OnDisable() {
     if (firing_) ReleaseFire();
     firing_ = false;
+    if (scoping_) ReleaseScope();
+    scoping_ = false;
     if (Input::cursorCaptured()) Input::SetCursorCaptured(false);
 }
 
@@ -80,7 +107,9 @@ void DesktopControls::Fields(Reflect<DesktopControls>& r) {
         .Field("gyro", &DesktopControls::gyro)
         .Field("round", &DesktopControls::round)
         .Field("fireButton", &DesktopControls::fireButton)
-        .Field("calibrateButton", &DesktopControls::calibrateButton);
+        .Field("calibrateButton", &DesktopControls::calibrateButton)
+        .Field("scopeButton", &DesktopControls::scopeButton)
+        .Field("slowMotionButton", &DesktopControls::slowMotionButton);
 }
 
 }  // namespace pb

@@ -12,7 +12,9 @@ class calibrateButtonScript;
 
 /// The desktop's keys, mouse buttons and gamepad buttons on the game's own on-screen operations: the
 /// "Fire" binding presses and releases the fire button (Player.FirePress / FireRelease), "Calibrate" presses
-/// the calibrate button (calibrateButtonScript.Cali). A binding presses its button only while that button
+/// the calibrate button (calibrateButtonScript.Cali), "Scope" holds the sniper rifle's scope button
+/// (Player.ZoomPressedDownNormal / ZoomPressedUpNormal) and "SlowMotion" presses its slow-motion button
+/// (Player.ZoomPressedDownPower). A binding presses its button only while that button
 /// could be pressed on screen: the game is running (time scale above 0) and the button is shown (when the
 /// scene names it); calibrating also needs gyroscope aiming on. Releases always go through.
 ///
@@ -29,6 +31,8 @@ class DesktopControls : public Behaviour {
     Ref<WaveSpawner> round;                ///< the round controller: play has started = `playtime`
     Ref<GameObject> fireButton;            ///< the on-screen fire button (empty: always pressable)
     Ref<GameObject> calibrateButton;       ///< the on-screen calibrate button (empty: always pressable)
+    Ref<GameObject> scopeButton;           ///< the rifle's scope button (empty: always pressable)
+    Ref<GameObject> slowMotionButton;      ///< the rifle's slow-motion button (empty: always pressable)
 
     /// Fills the empty references from the scene.
     void Start() override;
@@ -47,9 +51,15 @@ class DesktopControls : public Behaviour {
     virtual void PressFire();
     /// The fire button's release: Player.FireRelease.
     virtual void ReleaseFire();
+    /// The scope button's press and release, the slow-motion button's press (Player's zoom operations).
+    virtual void PressScope();
+    virtual void ReleaseScope();
+    virtual void PressSlowMotion();
 
   private:
     bool firing_ = false;  ///< FirePress sent, FireRelease not yet
+    void UpdateRifle(bool running);
+    bool scoping_ = false;  ///< the scope press sent, its release not yet
 };
 
 }  // namespace pb

@@ -8,8 +8,11 @@
 #include "weapons/FireButtonLook.h"
 #include "weapons/Gun.h"
 #include "weapons/GunKick.h"
+#include "weapons/GunSN.h"
 #include "weapons/HitHairScript.h"
 #include "weapons/OverheatBar.h"
+#include "weapons/SlowMoScript.h"
+#include "weapons/ZoomButton.h"
 #include "weapons/pelletScript.h"
 
 namespace pb {
@@ -28,6 +31,11 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<CameraShaker2>("CameraShaker2");
     RegisterAimComponents();
     SharedStatics::Add("OverheatBar.heat", &OverheatBar::heat, 0.0f);
+    // The sniper rifle, its scope button and its slow-motion meter.
+    ComponentRegistry::Add<GunSN>("GunSN");
+    ComponentRegistry::Add<ZoomButton>("ZoomButton");
+    ComponentRegistry::Add<SlowMoScript>("SlowMoScript");
+    SharedStatics::Add("SlowMoScript.charge", &SlowMoScript::charge, 0.0f);
 }
 
 }  // namespace pb

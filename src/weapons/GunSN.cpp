@@ -150,7 +150,9 @@ void GunSN::OnDisable() {
 }
 
 void GunSN::ShowControls(bool on) {
-    if (Player* p = RoundContext::player()) p->ZoomPressedUpNormal();
+    // In hand, the scope is let go first; another weapon's turn only hides the buttons (and leaves
+    // that weapon's crosshair alone).
+    if (Player* p = RoundContext::player(); p && p->gunType == WeaponNumber()) p->ZoomPressedUpNormal();
     if (GameObject* c = controls.get()) c->SetActive(on);
 }
 

@@ -111,7 +111,8 @@ class GunSN : public ScopedWeapon {
     int WeaponNumber() const override { return 1; }
     void FirePress() override;
     void FireRelease() override;
-    /// Shows or hides `controls`; the scope is released first (Player.ZoomPressedUpNormal).
+    /// Shows or hides `controls`; with the rifle in hand the scope is released first
+    /// (Player.ZoomPressedUpNormal).
     void ShowControls(bool on) override;
     /// The rifle has no endless-mode form.
     void ChangeToInfiniteMode() override {}

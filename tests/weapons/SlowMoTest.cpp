@@ -180,5 +180,17 @@ TEST_F(SlowMoTest, TheMeterChargeIsASharedStaticOfTheConsole) {
     EXPECT_FLOAT_EQ(SlowMoScript::charge, 0);
 }
 
+TEST_F(SlowMoTest, HidingTheRiflesControlsReleasesTheScopeOnlyWithTheRifleInHand) {
+    player->ZoomPressedDownNormal();
+    player->EnableDisableWeps(false, false);  // the death
+    EXPECT_FALSE(player->zoom);
+    EXPECT_EQ(crossImage->sprite, "crosshairs");
+
+    player->gunType = 0;  // PLAY with the machine gun hides every other weapon's controls
+    crossImage->sprite = "crosshair";
+    player->EnableDisableWeps(true, true);
+    EXPECT_EQ(crossImage->sprite, "crosshair") << "the machine gun keeps its crosshair";
+}
+
 }  // namespace
 }  // namespace pb

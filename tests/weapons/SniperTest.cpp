@@ -1,12 +1,13 @@
 // The sniper rifle: its damages through its own routing table, what one shot does (marker, hit
-// sound, none for TNT), its fire rate from the save record and the upgrades, and the fire timing
-// in game time.
+// sound, none for TNT, its impact and hole), its fire rate from the save record and the upgrades,
+// and the fire timing in game time.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "GunRig.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Template.h"
 #include "weapons/GunSN.h"
 
 namespace pb {
@@ -188,6 +189,35 @@ TEST_F(SniperRig, TheDoubledRateAtHalfSpeedFiresAsManyShotsPerRealSecondAsUnzoom
     const int powerZoomed = shotsIn(0.5f, rifle->doubleRate);
     EXPECT_EQ(unzoomed, 13) << "1.3 shots a second, the first at once";
     EXPECT_NEAR(powerZoomed, unzoomed, 1);
+}
+
+TEST_F(SniperRig, EachShotLeavesItsImpactFor2SecondsAndItsHoleFor1Second) {
+    const auto templateRef = [](const std::string& name) {
+        AssetRef<Template> ref;
+        ref.name = name;
+        ref.asset = Assets::Get<Template>(name);
+        return ref;
+    };
+    rifle->impactEffect = templateRef("ImpactSniper");
+    rifle->impactEffect2 = templateRef("ImpactSniperHot");
+    rifle->bulletHoleGraphic = templateRef("SniperHole");
+    ASSERT_TRUE(rifle->impactEffect && rifle->bulletHoleGraphic);
+    const auto count = [](const char* name) { return GameObject::Find(name) ? 1 : 0; };
+    AimAt({0, 0.4f, 10});
+    rifle->Shoot();
+    world.Frames(1);
+    EXPECT_EQ(count("ImpactSniper"), 1);
+    EXPECT_EQ(count("SniperHole"), 1);
+    world.Seconds(1.1f);
+    EXPECT_EQ(count("SniperHole"), 0) << "the hole goes after 1 s";
+    EXPECT_EQ(count("ImpactSniper"), 1);
+    world.Seconds(1.0f);
+    EXPECT_EQ(count("ImpactSniper"), 0) << "the impact after 2 s";
+
+    rifle->UpgradedWeaponSN = true;
+    rifle->Shoot();
+    world.Frames(1);
+    EXPECT_EQ(count("ImpactSniperHot"), 1) << "the upgraded rifle's impact";
 }
 
 }  // namespace

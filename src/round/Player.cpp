@@ -543,7 +543,7 @@ void Player::FireRelease() {
 
 void Player::ResetAfterPause() {
     if (Weapon* w = WeaponInHand()) w->FireRelease();
-    if (gunType == kRifleNumber) ResetScopeAfterPause();
+    if (gunType == kRifleNumber) ZoomPressedUpNormal();  // a power zoom keeps its scoped crosshair
 }
 
 void Player::EnableDisableWeps(bool on, bool turnOthersOff) {

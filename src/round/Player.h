@@ -230,7 +230,6 @@ class Player : public Behaviour {
     void EaseZoomStep(float dt);
     void PowerDownSound();
     void LeaveSlowMotion();
-    void ResetScopeAfterPause();
     void SlowMotionOffAtDeath();
     void SetSlowMoSound(bool on);
     void SetScopedLook(bool scoped);

@@ -61,11 +61,6 @@ void Player::ZoomPressedDownPower() {
     SetScopedLook(true);
 }
 
-void Player::ResetScopeAfterPause() {
-    if (!powerZoom) SetScopedLook(false);
-    zoom = false;
-}
-
 void Player::SlowMotionOffAtDeath() {
     if (SlowMoMeter* meter = smm.get()) meter->ResetForDeath();
     meterDraining_ = false;

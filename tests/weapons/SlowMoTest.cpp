@@ -192,5 +192,21 @@ TEST_F(SlowMoTest, HidingTheRiflesControlsReleasesTheScopeOnlyWithTheRifleInHand
     EXPECT_EQ(crossImage->sprite, "crosshair") << "the machine gun keeps its crosshair";
 }
 
+TEST_F(SlowMoTest, ResumingFromThePauseLetsGoOfTheTriggerAndTheScope) {
+    player->FirePress();
+    player->ZoomPressedDownNormal();
+    ASSERT_TRUE(rifle->buttonPressedSN);
+    player->ResetAfterPause();
+    EXPECT_FALSE(rifle->buttonPressedSN);
+    EXPECT_FALSE(player->zoom);
+    EXPECT_EQ(crossImage->sprite, "crosshairs");
+
+    StartPowerZoom();
+    player->ZoomPressedDownNormal();
+    player->ResetAfterPause();
+    EXPECT_FALSE(player->zoom);
+    EXPECT_EQ(crossImage->sprite, "reticle") << "the power zoom keeps its scoped crosshair";
+}
+
 }  // namespace
 }  // namespace pb

@@ -41,17 +41,21 @@ Player* SlowMoScript::ThePlayer() {
 
 void SlowMoScript::OnEnable() {
     charge = 0;
-    UpdateChargeBar();
+    ReadChargeRate();
 }
 
 void SlowMoScript::Start() {
     charge = 0;
 }
 
-void SlowMoScript::UpdateChargeBar() {
+void SlowMoScript::ReadChargeRate() {
     const float rate = sm::Load().chNew;
     // The round start raises a lower rate to the minimum; a record read before it charges at that.
     chargeRate = std::isfinite(rate) ? std::max(rate, UpgradeMinimums::kCharge) : UpgradeMinimums::kCharge;
+}
+
+void SlowMoScript::UpdateChargeBar() {
+    ReadChargeRate();
     Log::Info("updated charge rate");
 }
 

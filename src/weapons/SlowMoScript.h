@@ -47,7 +47,8 @@ class SlowMoScript : public SlowMoMeter {
     /// Fill or drain, the bar, the end of a power zoom, the ready glow.
     void Update() override;
 
-    /// Re-reads "chNew" into `chargeRate` (the shop calls it after a charge level is bought).
+    /// Re-reads "chNew" into `chargeRate` and logs "updated charge rate" (the shop calls it after a
+    /// charge level is bought).
     void UpdateChargeBar();
 
     bool IsReady() const override { return readyS; }
@@ -61,6 +62,7 @@ class SlowMoScript : public SlowMoMeter {
 
   private:
     static void Show(const Ref<GameObject>& object, bool on);
+    void ReadChargeRate();
     Player* ThePlayer();
 };
 

@@ -208,5 +208,24 @@ TEST_F(SlowMoTest, ResumingFromThePauseLetsGoOfTheTriggerAndTheScope) {
     EXPECT_EQ(crossImage->sprite, "reticle") << "the power zoom keeps its scoped crosshair";
 }
 
+TEST_F(SlowMoTest, ABoughtLevelReachesTheRifleAndItsMeter) {
+    Entries e = sm::Load();
+    e.frsnNew = 1.8f;
+    e.rfsnLvl = 2;
+    e.chNew = 0.06f;
+    e.chLvl = 2;
+    sm::Save(e);
+    world.TakeLog();
+    rifle->UpgradesBought();
+    EXPECT_FLOAT_EQ(rifle->originalRate, 1.8f);
+    EXPECT_FLOAT_EQ(rifle->doubleRate, 3.6f);
+    EXPECT_FLOAT_EQ(meter->chargeRate, 0.06f);
+    EXPECT_TRUE(rifle->UpgradedWeaponSN);
+    bool logged = false;
+    for (const std::string& line : world.TakeLog())
+        logged = logged || line.find("updated charge rate") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 }  // namespace
 }  // namespace pb

@@ -6,20 +6,15 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchRange.h"
 #include "app/GameSetup.h"
 #include "persist/sm.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AssetRef.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/math/Rng.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/DataFolder.h"
 #include "round/ObjectPooler.h"
@@ -32,49 +27,7 @@
 namespace pb {
 namespace {
 
-/// Takes the damage calls in place of the running chicken's real target, so the figure is the
-/// gun's own cost.
-class BenchTarget : public Behaviour {
-  public:
-    float taken = 0;
-    void TakeDamage(float amount) { taken += amount; }
-    static void Fields(Reflect<BenchTarget>& r) { r.Method("TakeDamage", &BenchTarget::TakeDamage); }
-};
-
-// The stand-in overrides the name, whether the game registers its own type before or after this.
-[[maybe_unused]] const bool kRegistered = [] {
-    ComponentRegistry::Override<BenchTarget>("Target");
-    return true;
-}();
-
-constexpr int kChickens = 150;
-
-GameObject* Box(const char* name, const Vector3& at, const Vector3& size) {
-    GameObject* go = GameObject::Create(name);
-    go->transform().SetPosition(at);
-    go->AddComponent<BoxCollider>()->size = size;
-    return go;
-}
-
-GameObject* Chicken(const Vector3& at) {
-    GameObject* root = GameObject::Create("Chicken");
-    root->tag = "Enemy";
-    root->transform().SetPosition(at);
-    root->AddComponent<Rigidbody>()->isKinematic = true;
-    auto* body = root->AddComponent<CapsuleCollider>();
-    body->center = {0, 0.5f, 0};
-    body->radius = 0.35f;
-    body->height = 1.0f;
-    GameObject* head = GameObject::Create("Head", &root->transform());
-    head->tag = "E1Head";
-    head->transform().SetLocalPosition({0, 1.25f, 0.2f});
-    head->AddComponent<SphereCollider>()->radius = 0.25f;
-    root->AddComponent<BenchTarget>();
-    return root;
-}
-
-/// The arena of the physics benchmark (ground, walls, 150 chickens) with the player's camera
-/// aimed at the body of the chicken right in front, and the gun's scene objects.
+/// The firing range (BenchRange.h) with the gun under the camera and its scene objects.
 struct Range {
     Engine engine;
     Gun* gun = nullptr;
@@ -85,18 +38,7 @@ struct Range {
 
     explicit Range(bool fullGun) {
         GameSetup::Attach(engine);
-        Box("Ground", {0, -0.5f, 0}, {60, 1, 60});
-        Box("WallN", {0, 2, 30}, {60, 4, 1});
-        Rng rng(7);
-        for (int i = 0; i < kChickens; ++i)
-            Chicken({rng.Range(-25.0f, 25.0f), 0, rng.Range(8.0f, 28.0f)});
-        Chicken({0, 0, 6});
-
-        GameObject* holder = GameObject::Create("Holder");
-        holder->transform().SetPosition({0, 1.7f, 0});
-        GameObject* cam = GameObject::Create("Camera", &holder->transform());
-        cam->AddComponent<Camera>();
-        cam->transform().LookAt({0, 0.5f, 6});
+        GameObject* cam = bench::BuildRange();
 
         GameObject* gunObj = GameObject::Create("MachineGun", &cam->transform());
         gun = gunObj->AddComponent<Gun>();
@@ -194,12 +136,12 @@ void BM_GunRayImpactRouting(benchmark::State& state) {
 }
 BENCHMARK(BM_GunRayImpactRouting)->Unit(benchmark::kMicrosecond);
 
-// The routing table for one head hit on a running chicken: tag rows, receiver lookup by name and
-// the reflected damage call.
+// The routing table for one head hit on a running chicken: tag rows, the receiver lookup and its
+// damage call.
 void BM_HitRoutingHeadHit(benchmark::State& state) {
     Prepare();
     Engine engine;
-    GameObject* chicken = Chicken({0, 0, 0});
+    GameObject* chicken = bench::RangeChicken({0, 0, 0});
     GameObject& head = chicken->transform().GetChild(0)->gameObject();
     HitRouting routing;
     HitRouting::Damages d;

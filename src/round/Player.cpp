@@ -48,6 +48,8 @@ constexpr int kLostMarks = 8;         // children 0..7 of the health display
 constexpr int kExtraMarkFirst = 8;    // child 8: the 4th health, child 9: the 5th
 constexpr int kVideoFormChild = 2;    // the revive button's form that asks for a video
 constexpr int kNoVideoFormChild = 5;  // the form that revives at once
+constexpr float kPulsePeak = 1.1f;    // the shotgun crosshair's scale a double shot swells it towards
+constexpr float kPulseRest = 0.6f;    // and the scale it shrinks back to
 
 void Show(const Ref<GameObject>& object, bool on) {
     if (GameObject* g = object.get()) g->SetActive(on);
@@ -114,7 +116,6 @@ void Player::Fields(Reflect<Player>& r) {
         .Needed()
         .Field("dingSource", &Player::dingSource)
         .Field("zoomSource", &Player::zoomSource)
-        .Field("CrosshairObj", &Player::CrosshairObj)
         .Field("mc", &Player::mc)
         .Field("gunSN", &Player::gunSN)
         .Field("smm", &Player::smm)
@@ -138,9 +139,11 @@ void Player::Fields(Reflect<Player>& r) {
         .Field("gunMG", &Player::gunMG)
         .Field("gyro", &Player::gyro)
         .Field("crosshairImage", &Player::crosshairImage)
+        .Field("CrosshairObj", &Player::CrosshairObj)
         .Method("PlayPunch", &Player::PlayPunch)
         .Method("FirePress", &Player::FirePress)
         .Method("FireRelease", &Player::FireRelease)
+        .Method("DoubleShotPressed", &Player::DoubleShotPressed)
         .Method("ResetAfterPause", &Player::ResetAfterPause)
         .Method("ZoomPressedDownNormal", &Player::ZoomPressedDownNormal)
         .Method("ZoomPressedUpNormal", &Player::ZoomPressedUpNormal)
@@ -226,6 +229,7 @@ void Player::Update() {
     const bool listening = gunMG && gunMG->ListensForTutorial();
     if (wasTutListening_ && !listening && cantHit && !dead && !invincibilityRunning()) cantHit = false;
     wasTutListening_ = listening;
+    ShotgunCrosshairPulse();
     EaseZoom();
 }
 
@@ -539,6 +543,32 @@ void Player::FirePress() {
 
 void Player::FireRelease() {
     if (Weapon* w = WeaponInHand()) w->FireRelease();
+}
+
+void Player::DoubleShotPressed() {
+    zoom = true;
+}
+
+GameObject* Player::ScaledCrosshair() const {
+    if (GameObject* c = CrosshairObj.get()) return c;
+    return crosshairImage ? crosshairImage->gameObject() : nullptr;
+}
+
+void Player::ShotgunCrosshairPulse() {
+    // With the shotgun in hand a double shot swells the crosshair past 1 (while `zoom` is set),
+    // then it shrinks back to the shotgun's 0.6. Only while the game time runs; with `exitZoom`
+    // (the army-chicken event's launcher) whatever the weapon, to bring the view back.
+    if ((gunType != 2 && !exitZoom) || Time::timeScale() == 0) return;
+    GameObject* crosshair = ScaledCrosshair();
+    if (!crosshair) return;
+    Transform& t = crosshair->transform();
+    const float dt = Time::deltaTime();
+    if (!zoom)
+        t.SetLocalScale(Vector3::Lerp(t.localScale(), Vector3::one * kPulseRest, 5.0f * dt));
+    else if (t.localScale().x <= 1)
+        t.SetLocalScale(Vector3::Lerp(t.localScale(), Vector3::one * kPulsePeak, 8.0f * dt));
+    else
+        zoom = false;
 }
 
 void Player::ResetAfterPause() {

@@ -94,7 +94,7 @@ class Player : public Behaviour {
     bool allWepOff = false;         ///< SetWeapon hides every weapon once (army-chicken event)
     bool glWait = false;            ///< SetWeapon leaves the launcher shown (army-chicken event)
     bool exitZoom = false;          ///< weapon-visibility flag of the army-chicken event
-    bool zoom = false;              ///< the scope is up (sniper rifle)
+    bool zoom = false;              ///< the scope is up (sniper rifle); a double shot's pulse (shotgun)
     bool powerZoom = false;         ///< the slow-motion power zoom is on
     Quaternion originRotation;      ///< world rotation before the death fall
     Vector3 originPosition;         ///< world position before the death fall
@@ -133,9 +133,9 @@ class Player : public Behaviour {
     Ref<Weapon> gunMG;                ///< the machine gun
     Ref<AimInput> gyro;               ///< gyroscope aiming (switched off at death)
     Ref<Image> crosshairImage;        ///< the crosshair image (off while dead)
-    // The sniper rifle's zoom (empty links are looked up at the first frame: the crosshair object
-    // of `cross`, the camera on this object, the weapon numbered 1, the scene's meter).
-    Ref<GameObject> CrosshairObj;       ///< the crosshair object whose scale the zoom eases
+    Ref<GameObject> CrosshairObj;     ///< the crosshair object the weapons scale (empty: crosshairImage's)
+    // The sniper rifle's zoom (empty links are looked up at the first frame: the camera on this
+    // object, the weapon numbered 1, the scene's meter).
     Ref<Camera> mc;                     ///< the main camera, whose field of view the zoom eases
     Ref<ScopedWeapon> gunSN;            ///< the sniper rifle
     Ref<SlowMoMeter> smm;               ///< the slow-motion meter
@@ -147,8 +147,9 @@ class Player : public Behaviour {
     /// Set-up: the trigger volume, health from the record, the extra health marks, the aim point's
     /// position, the fire button's routing, and the chicken sounds from the saved setting.
     void Start() override;
-    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it),
-    /// then the sniper rifle's zoom easing.
+    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it);
+    /// with the shotgun in hand, eases the crosshair's pulse after a double shot, with the sniper
+    /// rifle its zoom.
     void Update() override;
     /// A player switched off leaves no slow motion behind.
     void OnDisable() override;
@@ -160,6 +161,8 @@ class Player : public Behaviour {
     /// The fire button's press and release, to the weapon in hand (a press while dead does nothing).
     void FirePress();
     void FireRelease();
+    /// The shotgun fired a double shot: `zoom` is set, and the crosshair swells and shrinks back.
+    void DoubleShotPressed();
     /// On resume from the pause menu: the weapon's fire button is released; with the rifle in hand
     /// the scope is released too (a power zoom keeps its scoped crosshair).
     void ResetAfterPause();
@@ -224,6 +227,9 @@ class Player : public Behaviour {
     void SetTouchLook(bool on);
     AimInput* AimOfKind(int kind) const;
     void ChickSoundBack();
+    void ShotgunCrosshairPulse();
+    /// The object the weapons scale: `CrosshairObj`, else the crosshair image's object.
+    GameObject* ScaledCrosshair() const;
     void LogUnbuiltWeapon(int weapon);
     void LinkZoom();
     void EaseZoom();

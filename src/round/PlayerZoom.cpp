@@ -6,7 +6,6 @@
 #include "platform/core/SceneSearch.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
-#include "round/HitMarkers.h"
 #include "round/Player.h"
 #include "round/ScopedWeapon.h"
 #include "round/SlowMoMeter.h"
@@ -23,8 +22,6 @@ float Ease(float x, float target, float rate, float dt) {
 }  // namespace
 
 void Player::LinkZoom() {
-    if (!CrosshairObj)
-        if (HitMarkers* c = cross.get()) CrosshairObj = c->gameObject();
     if (!mc) mc = GetComponent<Camera>();
     if (!gunSN) gunSN = dynamic_cast<ScopedWeapon*>(WeaponOfNumber(kRifleNumber));
     if (!smm) smm = SceneSearch::First<SlowMoMeter>();
@@ -80,7 +77,7 @@ void Player::EaseZoom() {
 void Player::EaseZoomStep(float dt) {
     const auto easeView = [&](float scale, float fov, int times) {
         for (int i = 0; i < times; ++i) {
-            if (GameObject* c = CrosshairObj.get()) {
+            if (GameObject* c = ScaledCrosshair()) {
                 const Vector3 s = c->transform().localScale();
                 c->transform().SetLocalScale({Ease(s.x, scale, kZoomRate, dt),
                                               Ease(s.y, scale, kZoomRate, dt),

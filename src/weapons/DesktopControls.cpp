@@ -9,6 +9,7 @@
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
+#include "weapons/GunSG.h"
 #include "weapons/GyroControl.h"
 #include "weapons/calibrateButtonScript.h"
 
@@ -62,8 +63,14 @@ void DesktopControls::PressSlowMotion() {
     if (Player* p = player.get()) p->ZoomPressedDownPower();
 }
 
+bool DesktopControls::RifleInHand() const {
+    const Player* p = player.get();
+    return p && p->gunType == Player::kRifleNumber;
+}
+
 void DesktopControls::UpdateRifle(bool running) {
-    if (running && Shown(scopeButton) && Bindings::Pressed("Scope")) {
+    const bool pressable = running && RifleInHand();
+    if (pressable && Shown(scopeButton) && Bindings::Pressed("Scope")) {
         PressScope();
         scoping_ = true;
     }
@@ -71,7 +78,13 @@ void DesktopControls::UpdateRifle(bool running) {
         ReleaseScope();
         scoping_ = false;
     }
-    if (running && Shown(slowMotionButton) && Bindings::Pressed("SlowMotion")) PressSlowMotion();
+    if (pressable && Shown(slowMotionButton) && Bindings::Pressed("SlowMotion")) PressSlowMotion();
+}
+
+GunSG* DesktopControls::ShotgunInHand() const {
+    const Player* p = player.get();
+    if (!p || p->gunType != 2) return nullptr;
+    return dynamic_cast<GunSG*>(p->WeaponOfNumber(2));
 }
 
 void DesktopControls::Update() {
@@ -84,6 +97,15 @@ void DesktopControls::Update() {
     if (firing_ && !Bindings::Held("Fire")) {
         ReleaseFire();
         firing_ = false;
+    }
+    if (GunSG* shotgun = ShotgunInHand();
+        running && shotgun && Shown(doubleShotButton) && Bindings::Pressed("DoubleShot")) {
+        shotgun->DoubleShot();
+        doubleShotHeld_ = shotgun;
+    }
+    if (!doubleShotHeld_.id().empty() && !Bindings::Held("DoubleShot")) {
+        if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
+        doubleShotHeld_ = {};
     }
     const GyroControl* g = gyro.get();
     if (running && g && g->isActiveAndEnabled() && Shown(calibrateButton) && Bindings::Pressed("Calibrate"))
@@ -98,6 +120,8 @@ void DesktopControls::OnDisable() {
     firing_ = false;
     if (scoping_) ReleaseScope();
     scoping_ = false;
+    if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
+    doubleShotHeld_ = {};
     if (Input::cursorCaptured()) Input::SetCursorCaptured(false);
 }
 
@@ -108,6 +132,7 @@ void DesktopControls::Fields(Reflect<DesktopControls>& r) {
         .Field("round", &DesktopControls::round)
         .Field("fireButton", &DesktopControls::fireButton)
         .Field("calibrateButton", &DesktopControls::calibrateButton)
+        .Field("doubleShotButton", &DesktopControls::doubleShotButton)
         .Field("scopeButton", &DesktopControls::scopeButton)
         .Field("slowMotionButton", &DesktopControls::slowMotionButton);
 }

@@ -5,6 +5,7 @@
 namespace pb {
 
 class GameObject;
+class GunSG;
 class GyroControl;
 class Player;
 class WaveSpawner;
@@ -12,11 +13,14 @@ class calibrateButtonScript;
 
 /// The desktop's keys, mouse buttons and gamepad buttons on the game's own on-screen operations: the
 /// "Fire" binding presses and releases the fire button (Player.FirePress / FireRelease), "Calibrate" presses
-/// the calibrate button (calibrateButtonScript.Cali), "Scope" holds the sniper rifle's scope button
-/// (Player.ZoomPressedDownNormal / ZoomPressedUpNormal) and "SlowMotion" presses its slow-motion button
-/// (Player.ZoomPressedDownPower). A binding presses its button only while that button
+/// the calibrate button (calibrateButtonScript.Cali). A binding presses its button only while that button
 /// could be pressed on screen: the game is running (time scale above 0) and the button is shown (when the
 /// scene names it); calibrating also needs gyroscope aiming on. Releases always go through.
+///
+/// "DoubleShot" presses and releases the shotgun's double-shot button (GunSG.DoubleShot / DoubleShotUp),
+/// only while the shotgun is in hand (`Player.gunType` 2). "Scope" holds the sniper rifle's scope button
+/// (Player.ZoomPressedDownNormal / ZoomPressedUpNormal) and "SlowMotion" presses its slow-motion button
+/// (Player.ZoomPressedDownPower), only while the rifle is in hand (`gunType` 1).
 ///
 /// The left mouse button fires only in gyroscope aiming, where the cursor is captured (mouse bindings count
 /// only then); with touch aiming the free cursor drags the touch area instead. The cursor is captured while
@@ -31,8 +35,10 @@ class DesktopControls : public Behaviour {
     Ref<WaveSpawner> round;                ///< the round controller: play has started = `playtime`
     Ref<GameObject> fireButton;            ///< the on-screen fire button (empty: always pressable)
     Ref<GameObject> calibrateButton;       ///< the on-screen calibrate button (empty: always pressable)
-    Ref<GameObject> scopeButton;           ///< the rifle's scope button (empty: always pressable)
-    Ref<GameObject> slowMotionButton;      ///< the rifle's slow-motion button (empty: always pressable)
+    Ref<GameObject>
+        doubleShotButton;         ///< the on-screen double-shot button (empty: pressable with the shotgun)
+    Ref<GameObject> scopeButton;  ///< the rifle's scope button (empty: pressable with the rifle)
+    Ref<GameObject> slowMotionButton;  ///< the rifle's slow-motion button (empty: pressable with the rifle)
 
     /// Fills the empty references from the scene.
     void Start() override;
@@ -57,9 +63,13 @@ class DesktopControls : public Behaviour {
     virtual void PressSlowMotion();
 
   private:
-    bool firing_ = false;  ///< FirePress sent, FireRelease not yet
+    GunSG* ShotgunInHand() const;
+    bool RifleInHand() const;
     void UpdateRifle(bool running);
-    bool scoping_ = false;  ///< the scope press sent, its release not yet
+
+    bool firing_ = false;        ///< FirePress sent, FireRelease not yet
+    Ref<GunSG> doubleShotHeld_;  ///< the shotgun a DoubleShot press went to, until its release
+    bool scoping_ = false;       ///< the scope press sent, its release not yet
 };
 
 }  // namespace pb

@@ -179,6 +179,15 @@ void GunSN::ShowScopedCrosshair(bool scoped) {
     if (GameObject* surround = scopeSurround.get()) surround->SetActive(scoped);
 }
 
+void GunSN::LateUpdate() {
+    Crosshair* cross = Cross();
+    const Image* image = cross ? cross->Cross.get() : nullptr;
+    if (!image) return;
+    const Vector3 scale = image->transform().localScale();
+    if (Image* shadow = cross->crossShadow.get()) shadow->transform().SetLocalScale(scale);
+    if (GameObject* surround = scopeSurround.get()) surround->transform().SetLocalScale(scale);
+}
+
 void GunSN::Update() {
     if (!buttonPressedSN) return;
     const float now = Time::time();

@@ -83,12 +83,15 @@ class GunSN : public ScopedWeapon {
     float doubleRate = 2 * kBaseFireRate;  ///< fire rate during a power zoom
     float originalRate = kBaseFireRate;    ///< the saved fire rate
     Ref<GameObject> controls;              ///< the rifle's HUD (scope and slow-motion buttons, the meter)
-    Ref<GameObject> scopeSurround;         ///< the scope's dark surround (scales with the crosshair)
+    Ref<GameObject> scopeSurround;         ///< the scope's dark surround (sized with the crosshair)
 
     /// LoadSceneStart, then `freezeDetect` gains layers 2 and 22.
     void Start() override;
     /// The firing loop.
     void Update() override;
+    /// Keeps the crosshair's drop shadow and the scope's surround at the size the player's zoom
+    /// eases the crosshair image to.
+    void LateUpdate() override;
     /// A rifle switched off while held stops firing.
     void OnDisable() override;
 

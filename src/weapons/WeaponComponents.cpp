@@ -8,6 +8,7 @@
 #include "weapons/FireButtonLook.h"
 #include "weapons/Gun.h"
 #include "weapons/GunKick.h"
+#include "weapons/GunSG.h"
 #include "weapons/GunSN.h"
 #include "weapons/HitHairScript.h"
 #include "weapons/OverheatBar.h"
@@ -22,6 +23,7 @@ void RegisterAimComponents();
 void RegisterWeaponComponents() {
     ComponentRegistry::Add<pelletScript>("pelletScript");
     ComponentRegistry::Add<Gun>("Gun");
+    ComponentRegistry::Add<GunSG>("GunSG");
     ComponentRegistry::Add<GunKick>("GunKick");
     ComponentRegistry::Add<FireButtonLook>("FireButtonLook");
     ComponentRegistry::Add<OverheatBar>("OverheatBar");

@@ -57,7 +57,7 @@ class StartMenuTest : public PlayerFixture, public ::testing::WithParamInterface
 
 TEST_P(StartMenuTest, PlayStartsTheRoundWithTheMachineGun) {
     const MenuCase& c = GetParam();
-    MakeMenu(c, 2);
+    MakeMenu(c, 3);
     EXPECT_EQ(sm::Load().frNew, UpgradeMinimums::kFireRate) << "raised before the gun reads it";
     EXPECT_EQ(sm::Load().ohNew, UpgradeMinimums::kCoolDown);
     player->gunType = 3;
@@ -77,7 +77,7 @@ TEST_P(StartMenuTest, PlayStartsTheRoundWithTheMachineGun) {
     EXPECT_FALSE(menuRoot->activeSelf()) << "the menu hides after play";
     bool said = false;
     for (const std::string& line : world.TakeLog())
-        said = said || line.find("weapon 2 is not built yet") != std::string::npos;
+        said = said || line.find("weapon 3 is not built yet") != std::string::npos;
     EXPECT_TRUE(said);
 }
 

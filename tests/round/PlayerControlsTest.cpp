@@ -44,7 +44,7 @@ TEST_F(PlayerControlsTest, FireDoesNothingWhileDeadAndTheDeathLetsGo) {
 }
 
 TEST_F(PlayerControlsTest, UnbuiltWeaponsFireTheMachineGunAndSayItOnce) {
-    player->gunType = 2;
+    player->gunType = 3;
     world.TakeLog();
     player->FirePress();
     player->FireRelease();
@@ -72,6 +72,8 @@ class WeaponDouble : public Weapon {
 };
 
 TEST_F(PlayerControlsTest, TheFireButtonDrivesTheWeaponInHandAndOnlyItsControlsShow) {
+    // The double stands in for the rig's own shotgun, which leaves the camera.
+    if (Weapon* real = player->WeaponOfNumber(2)) real->transform().SetParent(nullptr);
     auto* shotgun = GameObject::Create("Shotgun", &camera->transform())->AddComponent<WeaponDouble>();
     gun->o = GameObject::Create("HeatBar")->AddComponent<OverheatBar>();
     player->gunType = 2;

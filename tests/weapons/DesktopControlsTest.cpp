@@ -177,6 +177,7 @@ TEST_F(DesktopControlsTest, TheCursorIsCapturedOnlyWhilePlayingWithGyroscopeAimi
 TEST_F(DesktopControlsTest, TheScopeBindingsHoldTheRiflesScopeWhileItsButtonShows) {
     GameObject* scope = GameObject::Create("ScopeButton");
     controls_->scopeButton = scope;
+    player_->gunType = Player::kRifleNumber;
     struct Case {
         const char* input;
         std::function<void(bool)> press;
@@ -192,9 +193,15 @@ TEST_F(DesktopControlsTest, TheScopeBindingsHoldTheRiflesScopeWhileItsButtonShow
         Frame([&] { c.press(false); });
         EXPECT_FALSE(player_->zoom) << c.input << " released";
     }
-    scope->SetActive(false);  // another weapon in hand
+    scope->SetActive(false);  // the rifle's controls are hidden (the death)
     Frame([] { InputInjection::Key(Key("Q"), true); });
     EXPECT_FALSE(player_->zoom) << "the scope button is hidden";
+    Frame([] { InputInjection::Key(Key("Q"), false); });
+
+    scope->SetActive(true);
+    player_->gunType = 2;  // the shotgun's double shot uses `zoom` for its crosshair pulse
+    Frame([] { InputInjection::Key(Key("Q"), true); });
+    EXPECT_FALSE(player_->zoom) << "another weapon in hand";
     Frame([] { InputInjection::Key(Key("Q"), false); });
 }
 
@@ -203,6 +210,7 @@ TEST_F(DesktopControlsTest, TheSlowMotionBindingStartsAPowerZoomOnlyWithAFullMet
     auto* meter = meterObj->AddComponent<SlowMoScript>();
     meter->pl = player_;
     player_->smm = meter;
+    player_->gunType = Player::kRifleNumber;
     controls_->slowMotionButton = meterObj;
     Frame([] { InputInjection::Key(Key("Left Shift"), true); });
     Frame([] { InputInjection::Key(Key("Left Shift"), false); });

@@ -48,6 +48,27 @@ inline void SaveGunRecord(float frNew = 5.5f, float ohNew = 0.24f, int rfLvl = 0
     sm::Save(e);
 }
 
+/// A crosshair object "Crosshair" with its red ("Red") and blue ("Blue") hit markers, both hidden.
+inline Crosshair* MakeCrosshair() {
+    GameObject* crossObj = GameObject::Create("Crosshair");
+    GameObject* red = GameObject::Create("Red", &crossObj->transform());
+    red->SetActive(false);
+    GameObject* blue = GameObject::Create("Blue", &crossObj->transform());
+    blue->SetActive(false);
+    auto* cross = crossObj->AddComponent<Crosshair>();
+    cross->Hithair = red;
+    cross->HithairBlue = blue;
+    return cross;
+}
+
+/// Active impacts of the pool's bullet list.
+inline std::vector<GameObject*> LiveImpactsOf(const ObjectPooler& pool) {
+    std::vector<GameObject*> out;
+    for (auto& ref : pool.pooledBullets)
+        if (ref && ref->activeInHierarchy()) out.push_back(ref.get());
+    return out;
+}
+
 class GunRig : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -82,14 +103,10 @@ class GunRig : public ::testing::Test {
         ohSound->SetActive(false);
         bar->OHSound = ohSound;
 
-        crossObj = GameObject::Create("Crosshair");
-        red = GameObject::Create("Red", &crossObj->transform());
-        red->SetActive(false);
-        blue = GameObject::Create("Blue", &crossObj->transform());
-        blue->SetActive(false);
-        cross = crossObj->AddComponent<Crosshair>();
-        cross->Hithair = red;
-        cross->HithairBlue = blue;
+        cross = MakeCrosshair();
+        crossObj = cross->gameObject();
+        red = cross->Hithair.get();
+        blue = cross->HithairBlue.get();
 
         gun = gunObj->AddComponent<Gun>();
         gun->shots = {Clip("shotA"), Clip("shotB")};
@@ -143,12 +160,7 @@ class GunRig : public ::testing::Test {
         Physics::SyncTransforms();
     }
     /// Active impacts of the pool.
-    std::vector<GameObject*> LiveImpacts() const {
-        std::vector<GameObject*> out;
-        for (auto& ref : pool->pooledBullets)
-            if (ref && ref->activeInHierarchy()) out.push_back(ref.get());
-        return out;
-    }
+    std::vector<GameObject*> LiveImpacts() const { return LiveImpactsOf(*pool); }
     int Hits() const { return static_cast<int>(HitCalls().size()); }
 
     TestWorld world;

@@ -25,12 +25,17 @@ class SlowMoTest : public test::PlayerFixture {
 
         crossObj = GameObject::Create("Crosshair");
         crossImage = GameObject::Create("Cross", &crossObj->transform())->AddComponent<Image>();
+        shadowImage = GameObject::Create("Shadow", &crossObj->transform())->AddComponent<Image>();
+        surround = GameObject::Create("ScopeView", &crossObj->transform());
+        surround->SetActive(false);
         cross = crossObj->AddComponent<Crosshair>();
         cross->Cross = crossImage;
         cross->SNCrosshair = "crosshairs";
         cross->scopedCrosshair = "reticle";
+        cross->crossShadow = shadowImage;
         rifle->ch = cross;
-        player->CrosshairObj = crossObj;
+        rifle->scopeSurround = surround;
+        player->CrosshairObj = crossImage->gameObject();
 
         GameObject* meterObj = GameObject::Create("Meter");
         sound = GameObject::Create("Hum", &meterObj->transform());
@@ -52,12 +57,14 @@ class SlowMoTest : public test::PlayerFixture {
         ASSERT_TRUE(player->powerZoom);
         startedAt_ = Time::time();
     }
-    float CrossScale() const { return crossObj->transform().localScale().x; }
+    float CrossScale() const { return crossImage->transform().localScale().x; }
 
     GunSN* rifle = nullptr;
     Camera* cam = nullptr;
     GameObject* crossObj = nullptr;
     Image* crossImage = nullptr;
+    Image* shadowImage = nullptr;
+    GameObject* surround = nullptr;
     Crosshair* cross = nullptr;
     GameObject* sound = nullptr;
     SlowMoScript* meter = nullptr;
@@ -78,14 +85,21 @@ TEST_F(SlowMoTest, TheScopeNarrowsTheViewAndGrowsTheCrosshairThenEasesBack) {
     world.Seconds(2);
     EXPECT_NEAR(cam->fieldOfView, Player::kZoomedFov, 0.01f);
     EXPECT_NEAR(CrossScale(), Player::kZoomedScale, 0.01f);
+    EXPECT_TRUE(surround->activeSelf()) << "the scope's dark surround";
+    EXPECT_FLOAT_EQ(surround->transform().localScale().x, CrossScale()) << "sized with the crosshair";
+    EXPECT_FLOAT_EQ(shadowImage->transform().localScale().x, CrossScale());
+    EXPECT_FALSE(shadowImage->enabled()) << "the reticle has no drop shadow";
     EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "the scope alone does not slow the game";
 
     player->ZoomPressedUpNormal();
     EXPECT_FALSE(player->zoom);
     EXPECT_EQ(crossImage->sprite, "crosshairs");
+    EXPECT_FALSE(surround->activeSelf());
+    EXPECT_TRUE(shadowImage->enabled());
     world.Seconds(2);
     EXPECT_NEAR(cam->fieldOfView, Player::kNormalFov, 0.01f);
     EXPECT_NEAR(CrossScale(), Player::kRifleCrossScale, 0.01f);
+    EXPECT_FLOAT_EQ(shadowImage->transform().localScale().x, CrossScale()) << "the shadow follows";
 }
 
 TEST_F(SlowMoTest, APauseHoldsTheZoomWhereItIs) {

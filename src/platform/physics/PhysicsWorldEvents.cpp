@@ -74,9 +74,60 @@ void PartsOf(const btCollisionObject* o, std::vector<Part>& out) {
     }
 }
 
+// A capsule against a box (half extents `h`, placed at `box`): 0 when they are apart along one of
+// the box's axes, 1 when an end of the capsule's core reaches the box, -1 when it cannot tell.
+int BoxMeetsCapsule(const btVector3& h, const btTransform& box, const Part& q) {
+    const auto* cap = static_cast<const btCapsuleShape*>(q.shape);
+    btVector3 axis(0, 0, 0);
+    axis[cap->getUpAxis()] = cap->getHalfHeight();
+    const btVector3 c = box.invXform(q.world.getOrigin());
+    const btVector3 d = box.getBasis().transpose() * (q.world.getBasis() * axis);
+    const float r = cap->getRadius() + kTriggerDistance;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(c[i]) - std::fabs(d[i]) > h[i] + r) return 0;
+    for (const btVector3& end : {c + d, c - d}) {
+        btVector3 nearest = end;
+        nearest.setMax(-h);
+        nearest.setMin(h);
+        if ((end - nearest).length2() <= r * r) return 1;
+    }
+    return -1;
+}
+
+// Two boxes by the separating axes: the three face normals of each and the nine edge crossings.
+bool BoxesMeet(const btVector3& ha, const btTransform& a, const Part& q) {
+    const btVector3 hb = static_cast<const btBoxShape*>(q.shape)->getHalfExtentsWithMargin();
+    const btMatrix3x3 rot = a.getBasis().transpose() * q.world.getBasis();  // b's axes in a's frame
+    const btVector3 t = a.invXform(q.world.getOrigin());
+    btMatrix3x3 absRot;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            absRot[i][j] = std::fabs(rot[i][j]) + 1e-6f;
+    const float slack = kTriggerDistance;
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ha[i] + absRot[i].dot(hb) + slack) return false;
+    for (int j = 0; j < 3; ++j) {
+        const float rb = hb[j];
+        const float ra = ha[0] * absRot[0][j] + ha[1] * absRot[1][j] + ha[2] * absRot[2][j];
+        const float dist = t[0] * rot[0][j] + t[1] * rot[1][j] + t[2] * rot[2][j];
+        if (std::fabs(dist) > ra + rb + slack) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = ha[i1] * absRot[i2][j] + ha[i2] * absRot[i1][j];
+            const float rb = hb[j1] * absRot[i][j2] + hb[j2] * absRot[i][j1];
+            const float dist = std::fabs(t[i2] * rot[i1][j] - t[i1] * rot[i2][j]);
+            if (dist > ra + rb + slack) return false;
+        }
+    }
+    return true;
+}
+
 // Exact overlap of the common trigger cases without the general convex test: a sphere against a
-// box, sphere or capsule, and any part whose centre lies inside a box. Returns -1 when it cannot
-// tell, else 0 or 1.
+// box, sphere or capsule, a box against a box, any part whose centre lies inside a box, and the
+// clear cases of a capsule against a box. Returns -1 when it cannot tell, else 0 or 1.
 int QuickOverlap(const Part& p, const Part& q) {
     const int tp = p.shape->getShapeType(), tq = q.shape->getShapeType();
     if (tp != SPHERE_SHAPE_PROXYTYPE && tq == SPHERE_SHAPE_PROXYTYPE) return QuickOverlap(q, p);
@@ -111,6 +162,11 @@ int QuickOverlap(const Part& p, const Part& q) {
         return std::fabs(c.x()) <= h.x() && std::fabs(c.y()) <= h.y() && std::fabs(c.z()) <= h.z();
     };
     if (centreInBox(p, q) || centreInBox(q, p)) return 1;
+    if (tp != BOX_SHAPE_PROXYTYPE && tq == BOX_SHAPE_PROXYTYPE) return QuickOverlap(q, p);
+    if (tp != BOX_SHAPE_PROXYTYPE) return -1;
+    const btVector3 h = static_cast<const btBoxShape*>(p.shape)->getHalfExtentsWithMargin();
+    if (tq == CAPSULE_SHAPE_PROXYTYPE) return BoxMeetsCapsule(h, p.world, q);
+    if (tq == BOX_SHAPE_PROXYTYPE) return BoxesMeet(h, p.world, q) ? 1 : 0;
     return -1;
 }
 

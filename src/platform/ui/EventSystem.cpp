@@ -114,7 +114,7 @@ void EventSystem::ProcessQueued() {
         std::vector<Event> events = std::move(queue_);
         queue_.clear();
         for (const Event& e : events) {
-            if (!ui_.layoutFresh()) ui_.RefreshLayout();
+            // The hit tests lay the canvases out when they need it (a drag's moves do not).
             Handle(e);
             ui_.MarkLayoutStale();
         }
@@ -184,6 +184,15 @@ void EventSystem::Handle(const Event& e) {
     Pointer& ptr = pointers_[e.pointer];
     const Vector2 delta = e.position - ptr.position;
     ptr.position = e.position;
+    if (e.kind == Kind::Move && ptr.down && (ptr.dragging || !ptr.drag)) {
+        // A pressed pointer belongs to its press (or its drag) until it lifts: it hovers nothing
+        // new, so the move needs no hit test (and no layout of the canvases).
+        if (ptr.dragging) {
+            const PointerEventData d = Data(e.pointer, ptr, delta, ptr.hovered.get());
+            Send<IDragHandler>(ptr.drag.get(), [&](IDragHandler& h) { h.OnDrag(d); });
+        }
+        return;
+    }
     const UiSystem::Hit hit = ui_.Raycast(e.position);
 
     switch (e.kind) {

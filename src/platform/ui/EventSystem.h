@@ -19,7 +19,9 @@ class UiSystem;
 /// from that object up its parents to the first live handler of each kind (IPointerDownHandler,
 /// IPointerClickHandler, IDragHandler …). A raycast target with no handler above it swallows the
 /// press. A press that moves more than `dragThreshold` pixels becomes a drag of the nearest drag
-/// handler; when that is not the pressed object, the press ends (pointer-up, no click).
+/// handler; when that is not the pressed object, the press ends (pointer-up, no click). While it
+/// is held (and once it drags), a pointer keeps the hover it had — nothing it passes over lights
+/// up — so its moves need no hit test; a drag's moves go to the drag handler.
 /// Pointer id kMousePointer keeps its hover between presses; other ids lose it when lifted.
 class EventSystem {
   public:

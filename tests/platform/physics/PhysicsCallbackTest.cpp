@@ -149,6 +149,19 @@ TEST(PhysicsTriggerShapes, OverlapIsFoundForEveryPairOfShapes) {
              c->height = 1.5f;
              c->isTrigger = trigger;
          }},
+        {"long lying capsule", 0.25f,
+         [](GameObject* go, bool trigger) {
+             auto* c = go->AddComponent<CapsuleCollider>();
+             c->radius = 0.25f;
+             c->height = 3.0f;
+             c->direction = 2;  // along z, its ends well past any box's side
+             c->isTrigger = trigger;
+         }},
+        {"box turned on its edge", 0.7071f,  // against the turned box, edge meets crossed edge
+         [](GameObject* go, bool trigger) {
+             go->transform().SetRotation(Quaternion::Euler(0, 0, 45));
+             AddBox(go, {1, 1, 1}, trigger);
+         }},
     };
     for (const Shape& volume : shapes)
         for (const Shape& visitor : shapes)

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -208,6 +209,43 @@ TEST_F(UiPointerTest, FireAndAimTakeTwoFingersAtOnce) {
     world.Frames(1);
     EXPECT_EQ(fire->held, 0);
     EXPECT_FALSE(EventSystem::IsPointerPressingUi(0));
+}
+
+TEST_F(UiPointerTest, ADraggingFingerLightsNothingOnItsWayAndItsMovesNeedNoLayout) {
+    RectTransform* aimArea = MakeBox("Aim", canvas->transform(), 0, 0, 1280, 720);
+    aimArea->gameObject()->AddComponent<Image>()->color = Color::clear;
+    AimPad* aim = aimArea->gameObject()->AddComponent<AimPad>();
+    Button* button = MakeButton("Bomb", canvas->transform(), 600, 300, 100, 100);
+    UiSystem& ui = world.engine().System<UiSystem>();
+
+    EventSystem::PointerDown(1, {300, 400});
+    world.Frames(1);
+    EventSystem::PointerMove(1, {340, 400});  // the drag begins
+    world.Frames(1);
+    const unsigned pass = ui.layoutPass();
+    EventSystem::PointerMove(1, {650, 370});  // across the button
+    world.Frames(1);
+    EXPECT_FALSE(button->isHovered()) << "the drag keeps the finger";
+    EXPECT_EQ(ui.layoutPass(), pass) << "a drag's move is not hit-tested";
+    EXPECT_NEAR(aim->turned.x, 350, 1e-3f);
+    EventSystem::PointerUp(1, {650, 370});
+    world.Frames(1);
+    EXPECT_TRUE(TakeClicks().empty());
+
+    // A finger held on a plain press target (no drag handler) slides across the button the same way.
+    FirePad* pad = aimArea->gameObject()->AddComponent<FirePad>();
+    aimArea->gameObject()->GetComponent<AimPad>()->SetEnabled(false);
+    EventSystem::PointerDown(2, {300, 400});
+    world.Frames(1);
+    ASSERT_EQ(pad->held, 1);
+    const unsigned held = ui.layoutPass();
+    EventSystem::PointerMove(2, {650, 370});
+    world.Frames(1);
+    EXPECT_FALSE(button->isHovered());
+    EXPECT_EQ(ui.layoutPass(), held);
+    EventSystem::PointerUp(2, {650, 370});
+    world.Frames(1);
+    EXPECT_EQ(pad->held, 0);
 }
 
 TEST_F(UiPointerTest, DraggingAScrollListScrollsInsteadOfClicking) {

@@ -42,11 +42,8 @@ class SniperRig : public ::testing::Test {
         shots->playOnAwake = hits->playOnAwake = false;
         shots->volume = 1;
 
-        GameObject* crossObj = GameObject::Create("Crosshair");
-        red = GameObject::Create("Red", &crossObj->transform());
-        red->SetActive(false);
-        cross = crossObj->AddComponent<Crosshair>();
-        cross->Hithair = red;
+        cross = test::MakeCrosshair();
+        red = cross->Hithair.get();
 
         rifle = rifleObj->AddComponent<GunSN>();
         rifle->shotsSN = {Clip("snShot")};

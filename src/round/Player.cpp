@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Handheld.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,8 @@
 #include "round/Money.h"
 #include "round/RoundContext.h"
 #include "round/RoundPause.h"
+#include "round/ScopedWeapon.h"
+#include "round/SlowMoMeter.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
 
@@ -113,6 +116,12 @@ void Player::Fields(Reflect<Player>& r) {
         .Needed()
         .Field("dingSource", &Player::dingSource)
         .Field("zoomSource", &Player::zoomSource)
+        .Field("mc", &Player::mc)
+        .Field("gunSN", &Player::gunSN)
+        .Field("smm", &Player::smm)
+        .Field("zoomNormal", &Player::zoomNormal)
+        .Field("zoomPower", &Player::zoomPower)
+        .Field("zoomPowerDown", &Player::zoomPowerDown)
         .Field("punch", &Player::punch)
         .Needed()
         .Field("ding", &Player::ding)
@@ -136,6 +145,9 @@ void Player::Fields(Reflect<Player>& r) {
         .Method("FireRelease", &Player::FireRelease)
         .Method("DoubleShotPressed", &Player::DoubleShotPressed)
         .Method("ResetAfterPause", &Player::ResetAfterPause)
+        .Method("ZoomPressedDownNormal", &Player::ZoomPressedDownNormal)
+        .Method("ZoomPressedUpNormal", &Player::ZoomPressedUpNormal)
+        .Method("ZoomPressedDownPower", &Player::ZoomPressedDownPower)
         .Method("UpdateHealth", &Player::UpdateHealth)
         .Method("SetWeapon", &Player::SetWeapon)
         .Method("EnableDisableWeps", &Player::EnableDisableWeps)
@@ -189,6 +201,7 @@ void Player::LinkScene() {
     if (!gunMG) gunMG = WeaponOfNumber(0);
     if (!gyro) gyro = AimOfKind(static_cast<int>(AimInput::Kind::Gyroscope));
     if (!dm && ws) dm = ws->deathMenuObj;
+    LinkZoom();
     if (!ws) Log::Warning("Player: no round controller in the scene; the win sequence is not held");
     if (!mon) Log::Warning("Player: no coin counter in the scene; a lost round banks nothing");
 }
@@ -217,6 +230,7 @@ void Player::Update() {
     if (wasTutListening_ && !listening && cantHit && !dead && !invincibilityRunning()) cantHit = false;
     wasTutListening_ = listening;
     ShotgunCrosshairPulse();
+    EaseZoom();
 }
 
 // --- Health marks -------------------------------------------------------------------------------
@@ -336,8 +350,7 @@ void Player::DoDeadStuff() {
     Show(chiBombButton, false);
     Show(freBombButton, false);
     Show(caliButton, false);
-    // Slow motion off: the meter, its power zoom and its sound arrive with the sniper rifle.
-    powerZoom = false;
+    SlowMotionOffAtDeath();
     if (gyro) gyro->SetEnabled(false);
     SetCrossFlash(false);
     cantHit = false;
@@ -456,7 +469,8 @@ void Player::PlayerShowGameStuffAgain() {
     Show(freBombButton, true);
     Show(puseButtonObj, true);
     Show(reviveFlashBg, false);
-    // The recorder's hold and the slow-motion sound arrive with their systems.
+    // The recorder's hold arrives with its system.
+    SetSlowMoSound(true);
     ChickSoundBack();
     if (Flash) Flash->SetTrigger("RevertFinalTrig");
     StopSequence(fall_);
@@ -484,7 +498,7 @@ Sequence Player::ReviveInvincibility() {
     SetCrossFlash(true);
     co_await Wait(kReviveInvincibleSeconds);
     SetCrossFlash(false);
-    // The slow-motion sound arrives with the sniper rifle.
+    SetSlowMoSound(false);
     cantHit = false;
 }
 
@@ -535,13 +549,17 @@ void Player::DoubleShotPressed() {
     zoom = true;
 }
 
+GameObject* Player::ScaledCrosshair() const {
+    if (GameObject* c = CrosshairObj.get()) return c;
+    return crosshairImage ? crosshairImage->gameObject() : nullptr;
+}
+
 void Player::ShotgunCrosshairPulse() {
     // With the shotgun in hand a double shot swells the crosshair past 1 (while `zoom` is set),
     // then it shrinks back to the shotgun's 0.6. Only while the game time runs; with `exitZoom`
     // (the army-chicken event's launcher) whatever the weapon, to bring the view back.
     if ((gunType != 2 && !exitZoom) || Time::timeScale() == 0) return;
-    GameObject* crosshair = CrosshairObj.get();
-    if (!crosshair && crosshairImage) crosshair = crosshairImage->gameObject();
+    GameObject* crosshair = ScaledCrosshair();
     if (!crosshair) return;
     Transform& t = crosshair->transform();
     const float dt = Time::deltaTime();
@@ -554,8 +572,8 @@ void Player::ShotgunCrosshairPulse() {
 }
 
 void Player::ResetAfterPause() {
-    // The sniper rifle's scope reset arrives with the rifle.
     if (Weapon* w = WeaponInHand()) w->FireRelease();
+    if (gunType == kRifleNumber) ZoomPressedUpNormal();  // a power zoom keeps its scoped crosshair
 }
 
 void Player::EnableDisableWeps(bool on, bool turnOthersOff) {

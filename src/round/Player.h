@@ -15,10 +15,13 @@ class AudioClip;
 class AudioSource;
 class AimInput;
 class BoxCollider;
+class Camera;
 class HitMarkers;
 class Image;
 class Money;
 class RoundPause;
+class ScopedWeapon;
+class SlowMoMeter;
 class Text;
 class WaveSpawner;
 class Weapon;
@@ -62,6 +65,21 @@ class Player : public Behaviour {
     static constexpr float kReviveInvincibleSeconds = 4.0f;
     /// From the end of the fall (second death) or a failed revive to the end-of-round screen, s.
     static constexpr float kLostDelaySeconds = 1.5f;
+    /// The sniper rifle's weapon number (`gunType`).
+    static constexpr int kRifleNumber = 1;
+    /// The rifle's zoom easing, each value eased per frame by clamp(rate × frame time, 0, 1) of the
+    /// way (frame time in scaled seconds): scoped or power-zoomed the crosshair grows to 6 and the
+    /// field of view narrows to 40°; unzoomed they go back to 0.76 and 60°.
+    static constexpr float kZoomRate = 5.0f;
+    static constexpr float kZoomedScale = 6.0f;
+    static constexpr float kZoomedFov = 40.0f;
+    static constexpr float kRifleCrossScale = 0.76f;
+    static constexpr float kNormalFov = 60.0f;
+    /// The power zoom's time scale, and the rate at which the rifle's fire rate reaches its double.
+    static constexpr float kSlowTimeScale = 0.5f;
+    static constexpr float kPowerRateSpeed = 6.0f;
+    /// Coming back from slow motion, a time scale this close to 1 is taken as 1.
+    static constexpr float kTimeScaleSnap = 1e-4f;
 
     // --- State --------------------------------------------------------------------------------
     int strikes = 0;                ///< hits taken this round
@@ -116,14 +134,25 @@ class Player : public Behaviour {
     Ref<AimInput> gyro;               ///< gyroscope aiming (switched off at death)
     Ref<Image> crosshairImage;        ///< the crosshair image (off while dead)
     Ref<GameObject> CrosshairObj;     ///< the crosshair object the weapons scale (empty: crosshairImage's)
+    // The sniper rifle's zoom (empty links are looked up at the first frame: the camera on this
+    // object, the weapon numbered 1, the scene's meter).
+    Ref<Camera> mc;                     ///< the main camera, whose field of view the zoom eases
+    Ref<ScopedWeapon> gunSN;            ///< the sniper rifle
+    Ref<SlowMoMeter> smm;               ///< the slow-motion meter
+    AssetRef<AudioClip> zoomNormal;     ///< the scope goes up
+    AssetRef<AudioClip> zoomPower;      ///< a power zoom starts
+    AssetRef<AudioClip> zoomPowerDown;  ///< a power zoom runs dry
 
     void Awake() override;
     /// Set-up: the trigger volume, health from the record, the extra health marks, the aim point's
     /// position, the fire button's routing, and the chicken sounds from the saved setting.
     void Start() override;
-    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it)
-    /// and, with the shotgun in hand, eases the crosshair's pulse after a double shot.
+    /// Watches the machine-gun tutorial (see the .cpp: the invincibility left by a hit during it);
+    /// with the shotgun in hand, eases the crosshair's pulse after a double shot, with the sniper
+    /// rifle its zoom.
     void Update() override;
+    /// A player switched off leaves no slow motion behind.
+    void OnDisable() override;
     /// An object entering the trigger volume: a hit, by the object's tag.
     void OnTriggerEnter(Collider& other) override;
 
@@ -134,8 +163,21 @@ class Player : public Behaviour {
     void FireRelease();
     /// The shotgun fired a double shot: `zoom` is set, and the crosshair swells and shrinks back.
     void DoubleShotPressed();
-    /// On resume from the pause menu: the machine gun's button is released.
+    /// On resume from the pause menu: the weapon's fire button is released; with the rifle in hand
+    /// the scope is released too (a power zoom keeps its scoped crosshair).
     void ResetAfterPause();
+    /// The scope button went down: `zoom`; unless a power zoom runs, the zoom sound and the scope.
+    void ZoomPressedDownNormal();
+    /// The scope button went up (also when the rifle's controls are switched off or on): unless a
+    /// power zoom runs, the rifle's own crosshair again; `zoom` cleared.
+    void ZoomPressedUpNormal();
+    /// The slow-motion button: only with a full meter, starts a power zoom (the meter drains, the
+    /// time slows towards half speed and the rifle's rate doubles, all eased by Update).
+    /// While the rifle is in hand (or `exitZoom`), each frame with the time scale above 0 eases the
+    /// crosshair (`CrosshairObj`), the field of view (`mc`), the time scale and the rifle's rate;
+    /// the time scale is only eased back to 1 after a slow motion this player started. When the
+    /// meter's drain runs dry (its charge 0), `zoomPowerDown` plays once.
+    void ZoomPressedDownPower();
     /// After a health upgrade: `maxHealth` = the record's hNew; the extra marks follow.
     void UpdateHealth();
     /// Shows the equipped weapon ("WeaponActive") and hides the others (all of them once after
@@ -186,7 +228,18 @@ class Player : public Behaviour {
     AimInput* AimOfKind(int kind) const;
     void ChickSoundBack();
     void ShotgunCrosshairPulse();
+    /// The object the weapons scale: `CrosshairObj`, else the crosshair image's object.
+    GameObject* ScaledCrosshair() const;
     void LogUnbuiltWeapon(int weapon);
+    void LinkZoom();
+    void EaseZoom();
+    void EaseZoomStep(float dt);
+    void PowerDownSound();
+    void LeaveSlowMotion();
+    void SlowMotionOffAtDeath();
+    void SetSlowMoSound(bool on);
+    void SetScopedLook(bool scoped);
+    void PlayZoomClip(const AssetRef<AudioClip>& clip);
     Sequence HitInvincibility();
     Sequence ReviveInvincibility();
     Sequence Fall();
@@ -201,6 +254,8 @@ class Player : public Behaviour {
     bool wasTutListening_ = false;
     float chickSoundDb_ = 6.0f;  ///< the chicken group's level before the death
     bool unbuiltWeaponLogged_ = false;
+    bool slowedTime_ = false;     ///< the power zoom has eased the time scale below 1
+    bool meterDraining_ = false;  ///< the meter was draining at the last frame
 };
 
 }  // namespace pb

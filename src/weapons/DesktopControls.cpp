@@ -51,6 +51,36 @@ void DesktopControls::ReleaseFire() {
     if (Player* p = player.get()) p->FireRelease();
 }
 
+void DesktopControls::PressScope() {
+    if (Player* p = player.get()) p->ZoomPressedDownNormal();
+}
+
+void DesktopControls::ReleaseScope() {
+    if (Player* p = player.get()) p->ZoomPressedUpNormal();
+}
+
+void DesktopControls::PressSlowMotion() {
+    if (Player* p = player.get()) p->ZoomPressedDownPower();
+}
+
+bool DesktopControls::RifleInHand() const {
+    const Player* p = player.get();
+    return p && p->gunType == Player::kRifleNumber;
+}
+
+void DesktopControls::UpdateRifle(bool running) {
+    const bool pressable = running && RifleInHand();
+    if (pressable && Shown(scopeButton) && Bindings::Pressed("Scope")) {
+        PressScope();
+        scoping_ = true;
+    }
+    if (scoping_ && !Bindings::Held("Scope")) {
+        ReleaseScope();
+        scoping_ = false;
+    }
+    if (pressable && Shown(slowMotionButton) && Bindings::Pressed("SlowMotion")) PressSlowMotion();
+}
+
 GunSG* DesktopControls::ShotgunInHand() const {
     const Player* p = player.get();
     if (!p || p->gunType != 2) return nullptr;
@@ -59,6 +89,7 @@ GunSG* DesktopControls::ShotgunInHand() const {
 
 void DesktopControls::Update() {
     const bool running = Time::timeScale() > 0;
+    UpdateRifle(running);
     if (running && Shown(fireButton) && Bindings::Pressed("Fire")) {
         PressFire();
         firing_ = true;
@@ -87,6 +118,8 @@ void DesktopControls::Update() {
 void DesktopControls::OnDisable() {
     if (firing_) ReleaseFire();
     firing_ = false;
+    if (scoping_) ReleaseScope();
+    scoping_ = false;
     if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
     doubleShotHeld_ = {};
     if (Input::cursorCaptured()) Input::SetCursorCaptured(false);
@@ -99,7 +132,9 @@ void DesktopControls::Fields(Reflect<DesktopControls>& r) {
         .Field("round", &DesktopControls::round)
         .Field("fireButton", &DesktopControls::fireButton)
         .Field("calibrateButton", &DesktopControls::calibrateButton)
-        .Field("doubleShotButton", &DesktopControls::doubleShotButton);
+        .Field("doubleShotButton", &DesktopControls::doubleShotButton)
+        .Field("scopeButton", &DesktopControls::scopeButton)
+        .Field("slowMotionButton", &DesktopControls::slowMotionButton);
 }
 
 }  // namespace pb

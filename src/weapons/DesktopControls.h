@@ -18,7 +18,9 @@ class calibrateButtonScript;
 /// scene names it); calibrating also needs gyroscope aiming on. Releases always go through.
 ///
 /// "DoubleShot" presses and releases the shotgun's double-shot button (GunSG.DoubleShot / DoubleShotUp),
-/// only while the shotgun is in hand (`Player.gunType` 2).
+/// only while the shotgun is in hand (`Player.gunType` 2). "Scope" holds the sniper rifle's scope button
+/// (Player.ZoomPressedDownNormal / ZoomPressedUpNormal) and "SlowMotion" presses its slow-motion button
+/// (Player.ZoomPressedDownPower), only while the rifle is in hand (`gunType` 1).
 ///
 /// The left mouse button fires only in gyroscope aiming, where the cursor is captured (mouse bindings count
 /// only then); with touch aiming the free cursor drags the touch area instead. The cursor is captured while
@@ -34,7 +36,9 @@ class DesktopControls : public Behaviour {
     Ref<GameObject> fireButton;            ///< the on-screen fire button (empty: always pressable)
     Ref<GameObject> calibrateButton;       ///< the on-screen calibrate button (empty: always pressable)
     Ref<GameObject>
-        doubleShotButton;  ///< the on-screen double-shot button (empty: pressable with the shotgun)
+        doubleShotButton;         ///< the on-screen double-shot button (empty: pressable with the shotgun)
+    Ref<GameObject> scopeButton;  ///< the rifle's scope button (empty: pressable with the rifle)
+    Ref<GameObject> slowMotionButton;  ///< the rifle's slow-motion button (empty: pressable with the rifle)
 
     /// Fills the empty references from the scene.
     void Start() override;
@@ -53,12 +57,19 @@ class DesktopControls : public Behaviour {
     virtual void PressFire();
     /// The fire button's release: Player.FireRelease.
     virtual void ReleaseFire();
+    /// The scope button's press and release, the slow-motion button's press (Player's zoom operations).
+    virtual void PressScope();
+    virtual void ReleaseScope();
+    virtual void PressSlowMotion();
 
   private:
     GunSG* ShotgunInHand() const;
+    bool RifleInHand() const;
+    void UpdateRifle(bool running);
 
     bool firing_ = false;        ///< FirePress sent, FireRelease not yet
     Ref<GunSG> doubleShotHeld_;  ///< the shotgun a DoubleShot press went to, until its release
+    bool scoping_ = false;       ///< the scope press sent, its release not yet
 };
 
 }  // namespace pb

@@ -9,8 +9,11 @@
 #include "weapons/Gun.h"
 #include "weapons/GunKick.h"
 #include "weapons/GunSG.h"
+#include "weapons/GunSN.h"
 #include "weapons/HitHairScript.h"
 #include "weapons/OverheatBar.h"
+#include "weapons/SlowMoScript.h"
+#include "weapons/ZoomButton.h"
 #include "weapons/pelletScript.h"
 
 namespace pb {
@@ -30,6 +33,11 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<CameraShaker2>("CameraShaker2");
     RegisterAimComponents();
     SharedStatics::Add("OverheatBar.heat", &OverheatBar::heat, 0.0f);
+    // The sniper rifle, its scope button and its slow-motion meter.
+    ComponentRegistry::Add<GunSN>("GunSN");
+    ComponentRegistry::Add<ZoomButton>("ZoomButton");
+    ComponentRegistry::Add<SlowMoScript>("SlowMoScript");
+    SharedStatics::Add("SlowMoScript.charge", &SlowMoScript::charge, 0.0f);
 }
 
 }  // namespace pb

@@ -261,11 +261,12 @@ TEST_F(StartMenuBossTest, TheBossLevelGreysTheSwitchAndTheTrophyAndTheyStayInert
 struct WeaponCase {
     int weapon;
     const char* said;  ///< what the log says ("" nothing)
+    int plays;         ///< the weapon in hand after PLAY
 };
 
 class StartMenuWeaponTest : public MenuFixture, public ::testing::WithParamInterface<WeaponCase> {};
 
-TEST_P(StartMenuWeaponTest, EveryWeaponKindPlaysTheMachineGun) {
+TEST_P(StartMenuWeaponTest, PlayEquipsTheSavedWeaponWhenItIsBuiltElseTheMachineGun) {
     const WeaponCase c = GetParam();
     MakeMenu([&](Entries& e) {
         e.update3 = 4;
@@ -275,7 +276,7 @@ TEST_P(StartMenuWeaponTest, EveryWeaponKindPlaysTheMachineGun) {
     player->gunType = 2;
     world.TakeLog();
     ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
-    EXPECT_EQ(player->gunType, 0);
+    EXPECT_EQ(player->gunType, c.plays);
     EXPECT_TRUE(ws->playtime);
     if (*c.said)
         EXPECT_TRUE(Said(c.said)) << c.weapon;
@@ -284,9 +285,9 @@ TEST_P(StartMenuWeaponTest, EveryWeaponKindPlaysTheMachineGun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StartMenuWeaponTest,
-                         ::testing::Values(WeaponCase{0, ""}, WeaponCase{1, "weapon 1 is not built yet"},
-                                           WeaponCase{3, "weapon 3 is not built yet"},
-                                           WeaponCase{7, "weapon 7 is unknown"}));
+                         ::testing::Values(WeaponCase{0, "", 0}, WeaponCase{1, "", 1},
+                                           WeaponCase{3, "weapon 3 is not built yet", 0},
+                                           WeaponCase{7, "weapon 7 is unknown", 0}));
 
 using StartMenuTutorialTest = MenuFixture;
 

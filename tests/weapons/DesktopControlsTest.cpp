@@ -1,5 +1,6 @@
 // The desktop bindings press the game's own on-screen operations: Fire → Player.FirePress/FireRelease,
-// Calibrate → the calibrate button; the cursor is captured only while gyroscope aiming is playing.
+// Calibrate → the calibrate button, Scope and SlowMotion → the rifle's zoom operations; the cursor is
+// captured only while gyroscope aiming is playing.
 #include <gtest/gtest.h>
 
 #include "AimTestSupport.h"
@@ -7,6 +8,7 @@
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/DesktopControls.h"
+#include "weapons/SlowMoScript.h"
 #include "weapons/calibrateButtonScript.h"
 
 namespace pb {
@@ -170,6 +172,56 @@ TEST_F(DesktopControlsTest, TheCursorIsCapturedOnlyWhilePlayingWithGyroscopeAimi
     }
     controls_->gameObject()->SetActive(false);
     EXPECT_FALSE(Input::cursorCaptured()) << "freed when the controls go away";
+}
+
+TEST_F(DesktopControlsTest, TheScopeBindingsHoldTheRiflesScopeWhileItsButtonShows) {
+    GameObject* scope = GameObject::Create("ScopeButton");
+    controls_->scopeButton = scope;
+    player_->gunType = Player::kRifleNumber;
+    struct Case {
+        const char* input;
+        std::function<void(bool)> press;
+    } cases[] = {
+        {"right mouse button", [](bool down) { InputInjection::MouseButton(MouseButton::Right, down); }},
+        {"Q", [](bool down) { InputInjection::Key(Key("Q"), down); }},
+    };
+    for (const Case& c : cases) {
+        Frame([&] { c.press(true); });
+        EXPECT_TRUE(player_->zoom) << c.input;
+        Frames(3);
+        EXPECT_TRUE(player_->zoom) << c.input << " held";
+        Frame([&] { c.press(false); });
+        EXPECT_FALSE(player_->zoom) << c.input << " released";
+    }
+    scope->SetActive(false);  // the rifle's controls are hidden (the death)
+    Frame([] { InputInjection::Key(Key("Q"), true); });
+    EXPECT_FALSE(player_->zoom) << "the scope button is hidden";
+    Frame([] { InputInjection::Key(Key("Q"), false); });
+
+    scope->SetActive(true);
+    player_->gunType = 2;  // the shotgun's double shot uses `zoom` for its crosshair pulse
+    Frame([] { InputInjection::Key(Key("Q"), true); });
+    EXPECT_FALSE(player_->zoom) << "another weapon in hand";
+    Frame([] { InputInjection::Key(Key("Q"), false); });
+}
+
+TEST_F(DesktopControlsTest, TheSlowMotionBindingStartsAPowerZoomOnlyWithAFullMeter) {
+    GameObject* meterObj = GameObject::Create("SlowMoButton");
+    auto* meter = meterObj->AddComponent<SlowMoScript>();
+    meter->pl = player_;
+    player_->smm = meter;
+    player_->gunType = Player::kRifleNumber;
+    controls_->slowMotionButton = meterObj;
+    Frame([] { InputInjection::Key(Key("Left Shift"), true); });
+    Frame([] { InputInjection::Key(Key("Left Shift"), false); });
+    EXPECT_FALSE(player_->powerZoom) << "the meter is empty";
+
+    SlowMoScript::charge = SlowMoScript::kFull;
+    Frame();
+    Frame([] { InputInjection::Key(Key("Left Shift"), true); });
+    EXPECT_TRUE(player_->powerZoom);
+    EXPECT_TRUE(meter->activeS);
+    Frame([] { InputInjection::Key(Key("Left Shift"), false); });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The shipped HUD pieces around the gun, laid out on three screens: the start menu's first-run
-// hint stays clear of the heat bar, and the FIRE button stays in its corner, clear of both.
+// hint stays clear of the heat bar, the FIRE button stays in its corner, clear of both, and the
+// sniper rifle's buttons stay on screen and clear of FIRE.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +56,29 @@ TEST_P(HudLayoutTest, TheHintTheHeatBarAndTheFireButtonDoNotOverlap) {
     EXPECT_LE(heat.y + heat.height, hint.y) << "the bar sits above the hint line";
     EXPECT_FALSE(fire.Overlaps(heat));
     EXPECT_GE(fire.x + fire.width, sc.width * 0.9f) << "the FIRE button keeps to the right edge";
+}
+
+TEST_P(HudLayoutTest, TheRiflesButtonsStayOnScreenAndClearOfFire) {
+    const ScreenCase sc = GetParam();
+    test::TestWorld world;
+    uitest::ScreenSize screen(sc.width, sc.height);
+    GameObject* weapons = Make("WeaponHud");
+    GameObject* player = Make("PlayerHud");
+    ASSERT_TRUE(weapons && player);
+    weapons->transform().Find("SniperControls")->gameObject().SetActive(true);
+    weapons->transform().Find("SniperControls/ReadyAura")->gameObject().SetActive(true);  // the full meter
+    const Rect fire = ScreenRectAt(player, "Safe/FireButton");
+    const Rect pieces[] = {ScreenRectAt(weapons, "SniperControls/ScopeButton"),
+                           ScreenRectAt(weapons, "SniperControls/SlowMoButton"),
+                           ScreenRectAt(weapons, "SniperControls/ReadyAura")};
+    for (const Rect& r : pieces) {
+        ASSERT_GT(r.width * r.height, 0.0f);
+        EXPECT_FALSE(r.Overlaps(fire)) << r.x << "," << r.y << " " << r.width << " × " << r.height;
+        EXPECT_GE(r.x, 0.0f);
+        EXPECT_GE(r.y, 0.0f);
+        EXPECT_LE(r.x + r.width, static_cast<float>(sc.width));
+    }
+    EXPECT_FALSE(pieces[0].Overlaps(pieces[1])) << "SCOPE and SLOW apart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,

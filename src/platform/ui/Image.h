@@ -21,7 +21,8 @@ enum class FillMethod : int {
 };
 
 /// A sprite (a built-in shape, an icon by name, or a plain square) tinted by `color`.
-/// Sprite names: "" or "square" (solid), "circle", "ring", "rounded" (slices), "triangle", "arrow",
+/// Sprite names: "" or "square" (solid), "circle", "ring", "scope" (filled outside the inscribed
+/// circle), "reticle" (a scope's cross hairs), "rounded" (slices), "triangle", "arrow",
 /// "crosshair", "glow", or any icon of assets/ui/icons.json ("coin", "heart", "pause" …).
 class Image : public Graphic {
   public:

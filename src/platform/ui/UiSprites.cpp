@@ -61,6 +61,26 @@ const std::map<std::string, Shape>& Shapes() {
              const float outer = n / 2 - 1, thickness = std::max(1.5f, n * 0.12f);
              return std::fabs(Vector2::Distance(p, {n / 2, n / 2}) - (outer - thickness / 2)) - thickness / 2;
          }},
+        {"scope",
+         [](Vector2 p, float n) {
+             // Filled outside the inscribed circle: the dark surround of a scope's round view.
+             return (n / 2 - 1) - Vector2::Distance(p, {n / 2, n / 2});
+         }},
+        {"reticle",
+         [](Vector2 p, float n) {
+             // A scope's duplex reticle: thin hairs near the centre, thick posts towards the rim, a dot.
+             const float c = n / 2, r = n / 2 - 1, thin = std::max(0.75f, n * 0.006f), post = n * 0.022f;
+             const float gap = n * 0.035f, inner = r * 0.6f, thinLen = (inner - gap) / 2,
+                         postLen = (r - inner) / 2;
+             float d = Vector2::Distance(p, {c, c}) - n * 0.012f;
+             for (float side : {-1.0f, 1.0f}) {
+                 d = std::min(d, Box(p, {c + side * (gap + thinLen), c}, {thinLen, thin}, 0));
+                 d = std::min(d, Box(p, {c, c + side * (gap + thinLen)}, {thin, thinLen}, 0));
+                 d = std::min(d, Box(p, {c + side * (inner + postLen), c}, {postLen, post}, 0));
+                 d = std::min(d, Box(p, {c, c + side * (inner + postLen)}, {post, postLen}, 0));
+             }
+             return d;
+         }},
         {"rounded",
          [](Vector2 p, float n) {
              return Box(p, {n / 2, n / 2}, {n / 2 - 0.5f, n / 2 - 0.5f}, n * 0.34f);

@@ -12,7 +12,8 @@
 namespace pb {
 
 /// The sprite set: built-in shapes drawn by code ("square" (also "" and "white"), "circle", "ring",
-/// "rounded", "triangle", "arrow", "crosshair", "glow") and icons of the icon font by the names in
+/// "scope" (filled outside the inscribed circle), "reticle" (a scope's cross hairs), "rounded",
+/// "triangle", "arrow", "crosshair", "glow") and icons of the icon font by the names in
 /// assets/ui/icons.json ("coin", "gear", "pause" …). Shapes and icons are rasterised into the atlas
 /// at the smallest of 32, 64, 128 or 256 pixels that is at least the size they are drawn at, so
 /// they stay sharp. "rounded" carries a slice border for sliced images. A name under "pictures/"

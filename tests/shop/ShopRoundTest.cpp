@@ -108,6 +108,14 @@ TEST_F(ShopRoundTest, OpenedFromTheStartMenuItBuysAndItsBackButtonReturns) {
     Run("frames 30");
     EXPECT_EQ(Run("get /Shop/Page0/Window/Header/Bank/BankText Text.text")["value"], "100");
     EXPECT_EQ(Run("record")["record"]["WeaponActive"], 2);
+    // And the sniper rifle's rows reach the rifle: its rate and its slow-motion meter's.
+    Weapon* rifle = player->WeaponOfNumber(1);
+    ASSERT_NE(rifle, nullptr);
+    Ok("click /Shop/Page0/Window/Tabs/SniperTab");
+    Ok("call /CoinCounter Money.AddMoneyPurchase " + Run("call /Shop ShopScript.NextPrice 3")["result"].dump());
+    Ok("click /Shop/Page0/Window/SNTab/SNRF/Buy");
+    const std::string rifleAt = "\"" + rifle->gameObject()->Path() + "\"";
+    EXPECT_NEAR(Run("get " + rifleAt + " GunSN.fireRateSN")["value"].get<double>(), 1.55, 1e-4);
 
     Ok("click /Shop/Page0/Window/BackButton");
     Run("frames 2");
@@ -126,10 +134,9 @@ TEST_F(ShopRoundTest, TheShopsPlayButtonStartsTheRoundOfThisSceneWithTheWeaponCh
     EXPECT_FALSE(Active(kShop));
     EXPECT_FALSE(Active("/StartMenu"));
     EXPECT_EQ(Run("get /WaveController WaveSpawner.playtime")["value"], true) << "the round runs";
-    // The sniper rifle is carried when the player has one; otherwise the machine gun.
     Player* player = RoundContext::player();
     ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->gunType, player->WeaponOfNumber(1) ? 1 : 0);
+    EXPECT_EQ(player->gunType, 1) << "the sniper rifle is in hand";
     EXPECT_EQ(Run("record")["record"]["WeaponActive"], 1) << "the choice is kept";
 }
 

@@ -25,7 +25,7 @@ constexpr int kNoWeapon = -1;
 
 // One row of the shop: its saved level and top, its price (a list by level, or one price for a
 // bomb), the saved value a buy steps up, the weapon told afterwards, and its scene objects.
-struct RowSpec {
+struct RowDef {
     const char* name;
     int Entries::*level;
     int top;
@@ -43,7 +43,7 @@ struct RowSpec {
 
 using S = ShopScript;
 using E = Entries;
-const RowSpec kRowSpecs[S::kRows] = {
+const RowDef kRowDefs[S::kRows] = {
     {"machine-gun fire rate", &E::rfLvl, 5, &S::lvlRFReq, nullptr, &E::frNew, nullptr, 0.8f, S::kMachineGun,
      &S::frPriceText, &S::FireRateBar, &S::MGRFBA, &S::MGRFBD},
     {"machine-gun overheat", &E::ohLvl, 5, &S::lvlOHReq, nullptr, &E::ohNew, nullptr, 0.03f, S::kMachineGun,
@@ -222,26 +222,26 @@ void ShopScript::Fields(Reflect<ShopScript>& r) {
 // --- Reading the rows -------------------------------------------------------------------------------
 
 int ShopScript::LevelOf(const Entries& e, Row row) {
-    return e.*kRowSpecs[row].level;
+    return e.*kRowDefs[row].level;
 }
 
 int& ShopScript::LevelOf(Entries& e, Row row) {
-    return e.*kRowSpecs[row].level;
+    return e.*kRowDefs[row].level;
 }
 
 int ShopScript::TopOf(Row row) {
-    return kRowSpecs[row].top;
+    return kRowDefs[row].top;
 }
 
 std::optional<int> ShopScript::PriceFor(Row row, int level) const {
-    const RowSpec& spec = kRowSpecs[row];
-    if (level < 0 || level >= spec.top) return std::nullopt;
-    if (!spec.prices) {
-        const int price = this->*spec.price;
+    const RowDef& def = kRowDefs[row];
+    if (level < 0 || level >= def.top) return std::nullopt;
+    if (!def.prices) {
+        const int price = this->*def.price;
         if (price <= 0) return std::nullopt;  // no price set: not for sale
         return price;
     }
-    const std::vector<int>& list = this->*spec.prices;
+    const std::vector<int>& list = this->*def.prices;
     if (level >= static_cast<int>(list.size())) return std::nullopt;
     const int price = list[static_cast<std::size_t>(level)];
     if (price < 0) return std::nullopt;  // a negative price would pay the player: not for sale
@@ -261,8 +261,8 @@ float ShopScript::BarFill(int level) const {
 }
 
 bool ShopScript::Glows(const Entries& e, Row row) const {
-    const RowSpec& spec = kRowSpecs[row];
-    if (spec.weapon == kNoWeapon || e.WeaponActive != spec.weapon) return false;
+    const RowDef& def = kRowDefs[row];
+    if (def.weapon == kNoWeapon || e.WeaponActive != def.weapon) return false;
     const std::optional<int> price = PriceFor(row, LevelOf(e, row));
     return price && e.MoneyBank >= *price;
 }
@@ -333,11 +333,11 @@ void ShopScript::UpdateMoneyText() {
 }
 
 void ShopScript::DrawRow(const Entries& e, Row row) {
-    const RowSpec& spec = kRowSpecs[row];
+    const RowDef& def = kRowDefs[row];
     const int level = LevelOf(e, row);
-    if (Image* bar = (this->*spec.bar).get()) bar->fillAmount = BarFill(level);
-    Text* priceText = (this->*spec.priceText).get();
-    const bool finished = level >= spec.top;
+    if (Image* bar = (this->*def.bar).get()) bar->fillAmount = BarFill(level);
+    Text* priceText = (this->*def.priceText).get();
+    const bool finished = level >= def.top;
     const std::optional<int> price = PriceFor(row, level);
     if (finished) {
         if (priceText) {
@@ -347,8 +347,8 @@ void ShopScript::DrawRow(const Entries& e, Row row) {
     } else {
         Say(priceText, price ? TextFormat::Thousands(*price) : "Not for sale");
     }
-    ShowIf(this->*spec.done, finished);
-    ShowIf(this->*spec.available, !finished && price.has_value());
+    ShowIf(this->*def.done, finished);
+    ShowIf(this->*def.available, !finished && price.has_value());
 }
 
 void ShopScript::RefreshStoreBuyables() {
@@ -369,7 +369,7 @@ void ShopScript::Refuse() {
 }
 
 void ShopScript::BuyLevel(Row row) {
-    const RowSpec& spec = kRowSpecs[row];
+    const RowDef& def = kRowDefs[row];
     Entries e = sm::Load();
     const std::optional<int> price = PriceFor(row, LevelOf(e, row));
     Money* m = mon ? mon.get() : RoundContext::money();
@@ -378,24 +378,24 @@ void ShopScript::BuyLevel(Row row) {
         return;
     }
     if (!m) {
-        Log::Error(std::string("shop: no coin counter in the scene; the ") + spec.name + " cannot be bought");
+        Log::Error(std::string("shop: no coin counter in the scene; the ") + def.name + " cannot be bought");
         Refuse();
         return;
     }
     // Values start from their minimums, so a record that never met a scene start is stepped
     // from where the weapons would read it.
     UpgradeMinimums::Raise(e);
-    e.*spec.level += 1;
-    if (spec.value) e.*spec.value += spec.step;
-    if (spec.intValue) e.*spec.intValue += static_cast<int>(spec.step);
+    e.*def.level += 1;
+    if (def.value) e.*def.value += def.step;
+    if (def.intValue) e.*def.intValue += static_cast<int>(def.step);
     if (row == FreezeBomb) e.freezeFirstBuy = 1;
     DrawRow(e, row);
     sm::Save(e);
     if (source) source->PlayOneShot(buySound);
     if (row == Health) {
         if (Player* p = RoundContext::player()) p->UpdateHealth();
-    } else if (spec.weapon != kNoWeapon) {
-        TellWeapon(spec.weapon);
+    } else if (def.weapon != kNoWeapon) {
+        TellWeapon(def.weapon);
     }
     GiveMoneyVisualsValues(*price);
     CheckUpgradesAuras();

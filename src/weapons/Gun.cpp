@@ -6,7 +6,6 @@
 
 #include "persist/sm.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -21,11 +20,6 @@
 #include "weapons/OverheatBar.h"
 
 namespace pb {
-
-namespace {
-/// The layer that dead chickens sit on besides "Ignore Raycast"; the gun's ray always passes it.
-constexpr int kPassLayer = 22;
-}  // namespace
 
 void Gun::Fields(Reflect<Gun>& r) {
     r.Field("freezeDetect", &Gun::freezeDetect)
@@ -94,7 +88,7 @@ void Gun::Start() {
     if (!kick) kick = GetComponent<GunKick>();
     if (!fpsCam) Log::Error(gameObject()->Path() + ": Gun has no camera (fpsCam); its shots hit nothing");
     LoadSceneStart();
-    freezeDetect |= static_cast<int>(Layers::Bit(Layers::kIgnoreRaycast) | Layers::Bit(kPassLayer));
+    freezeDetect |= HitRouting::kPassedLayers;
 }
 
 void Gun::LoadSceneStart() {

@@ -7,7 +7,6 @@
 
 #include "persist/sm.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -24,8 +23,6 @@
 namespace pb {
 
 namespace {
-/// The layer that dead chickens sit on besides "Ignore Raycast"; the pellets always pass it.
-constexpr int kPassLayer = 22;
 /// The double-shot button's animation trigger: the pause after a double shot.
 constexpr const char* kShotDelayTrigger = "shotDelayTrigg";
 
@@ -95,7 +92,7 @@ void GunSG::Start() {
     if (!pl) pl = GetComponentInParent<Player>();
     if (!fpsCam) Log::Error(gameObject()->Path() + ": GunSG has no camera (fpsCam); its pellets hit nothing");
     LoadSceneStart();
-    freezeDetect |= static_cast<int>(Layers::Bit(Layers::kIgnoreRaycast) | Layers::Bit(kPassLayer));
+    freezeDetect |= HitRouting::kPassedLayers;
 }
 
 void GunSG::LoadSceneStart() {

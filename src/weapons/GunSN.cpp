@@ -7,7 +7,6 @@
 #include "persist/sm.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneLoader.h"
@@ -25,8 +24,6 @@
 namespace pb {
 
 namespace {
-/// The layer dead chickens sit on besides "Ignore Raycast"; the rifle's ray always passes it.
-constexpr int kPassLayer = 22;
 /// How far the bullet hole stands off the struck surface, metres.
 constexpr float kHoleLift = 0.01f;
 
@@ -98,7 +95,7 @@ void GunSN::Start() {
     if (!kick) kick = GetComponent<GunKick>();
     if (!fpsCam) Log::Error(gameObject()->Path() + ": GunSN has no camera (fpsCam); its shots hit nothing");
     LoadSceneStart();
-    freezeDetect |= static_cast<int>(Layers::Bit(Layers::kIgnoreRaycast) | Layers::Bit(kPassLayer));
+    freezeDetect |= HitRouting::kPassedLayers;
 }
 
 void GunSN::LoadSceneStart() {

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/Layers.h"
 #include "platform/core/ObjectId.h"
 #include "round/HitReceiver.h"
 
@@ -94,6 +95,10 @@ class HitRouting {
     /// The machine gun's rows, in order: head hits through "E1Head" (the type-2 chicken's too),
     /// saucers and big chickens at the head amount, TNT heavy with the electric sound.
     static const std::vector<Route>& Table();
+    /// The layers every weapon's ray passes through whatever its scene mask says: "Ignore Raycast"
+    /// and layer 22, where dead chickens lie.
+    static constexpr int kPassedLayers =
+        static_cast<int>(Layers::Bit(Layers::kIgnoreRaycast) | Layers::Bit(22));
     /// The sniper rifle's rows: the type-2 chicken's head is its "E2Head" collider, a big chicken
     /// is hit through any collider, saucers, big chickens and TNT have their own amounts, and a TNT
     /// hit makes no sound.

@@ -319,7 +319,7 @@ void ShopScript::Update() {
 // --- Redraw ----------------------------------------------------------------------------------------
 
 void ShopScript::UpdateMoneyText() {
-    Money* m = mon ? mon.get() : RoundContext::money();
+    Money* m = CoinCounter();
     int bank = sm::Load().MoneyBank;
     if (m) {
         m->OldMoneyBank();
@@ -363,6 +363,10 @@ void ShopScript::RefreshStoreBuyables() {
 
 // --- Buying ----------------------------------------------------------------------------------------
 
+Money* ShopScript::CoinCounter() const {
+    return mon ? mon.get() : RoundContext::money();
+}
+
 void ShopScript::Refuse() {
     if (source) source->PlayOneShot(refuseSound);
     if (bankAnim) bankAnim->SetTrigger("shake");
@@ -372,7 +376,7 @@ void ShopScript::BuyLevel(Row row) {
     const RowDef& def = kRowDefs[row];
     Entries e = sm::Load();
     const std::optional<int> price = PriceFor(row, LevelOf(e, row));
-    Money* m = mon ? mon.get() : RoundContext::money();
+    Money* m = CoinCounter();
     if (!price || e.MoneyBank < *price) {
         Refuse();
         return;
@@ -415,7 +419,7 @@ void ShopScript::TellWeapon(int weapon) {
 }
 
 void ShopScript::GiveMoneyVisualsValues(int takeMoney) {
-    Money* m = mon ? mon.get() : RoundContext::money();
+    Money* m = CoinCounter();
     if (!m) {
         Log::Error("shop: no coin counter in the scene; the bank is unchanged");
         return;

@@ -175,6 +175,8 @@ class ShopScript : public UpgradeShop {
     static void Fields(Reflect<ShopScript>& r);
 
   private:
+    /// The linked coin counter, else the round's (nullptr when the scene has none).
+    Money* CoinCounter() const;
     void BuyLevel(Row row);
     void Refuse();
     void DrawRow(const Entries& e, Row row);

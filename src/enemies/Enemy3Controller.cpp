@@ -22,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "round/BossLink.h"
 #include "round/GameNames.h"
 #include "round/HitMarkers.h"
 #include "round/Money.h"
@@ -190,8 +191,17 @@ void Enemy3Controller::SetUpBoss() {
     }
     if (Renderer* s = sprite.get()) s->material().SetColor(Color{0, 0, 0, 0});
     maxHealth = health = kBossHealth;
-    // The boss hands out the health spot each saucer starts on (its healthSpots and hiTarget);
-    // until it does, a boss saucer takes a ready spot tagged "BossHealthSpots".
+    // The boss hands out the spot each saucer starts on: saucer 1 its first health spot, saucer 2
+    // the greeting spot (or the second health spot), saucer 3 the third. A scene without them
+    // leaves the saucer a ready spot tagged "BossHealthSpots".
+    if (!targetedChick)
+        if (BossLink* b = Boss()) {
+            Transform* spot = ufoBossNumber == 1   ? b->HealthSpot(0)
+                              : ufoBossNumber == 2 ? (ufoBossIntroSayHi ? b->HiTarget() : b->HealthSpot(1))
+                              : ufoBossNumber == 3 ? b->HealthSpot(2)
+                                                   : nullptr;
+            if (spot) targetedChick = &spot->gameObject();
+        }
     if (!targetedChick) {
         const bool wasFollowing = following;
         ChooseChicken();
@@ -199,9 +209,9 @@ void Enemy3Controller::SetUpBoss() {
     }
 }
 
-Component* Enemy3Controller::Boss() const {
+BossLink* Enemy3Controller::Boss() const {
     GameObject* b = boss_.get();
-    return b ? ReflectedCall::Find(b, names::partner::kBossController) : nullptr;
+    return b ? b->GetComponentInChildren<BossLink>() : nullptr;
 }
 
 // --- Looking for a chicken ------------------------------------------------------------------------
@@ -300,8 +310,10 @@ Sequence Enemy3Controller::Greeting() {
     co_await Wait(kGreetingWait);
     ufoBossIntroSayHi = false;
     following = true;
-    // The boss names the spot saucer 2 heals after its greeting (healthSpots[1]); until then the
-    // spot it greeted over stays its target.
+    // After its greeting saucer 2 heals the boss's second health spot (a scene without one keeps
+    // the spot it greeted over).
+    if (BossLink* b = Boss())
+        if (Transform* spot = b->HealthSpot(1)) targetedChick = &spot->gameObject();
 }
 
 void Enemy3Controller::Follow(float step) {
@@ -333,12 +345,7 @@ void Enemy3Controller::Reached() {
     ShowBeam(true);
     if (bossTypeUfo) {
         if (Effect) Effect->Play();
-        static const char* const kFlags[] = {names::partner::kBossBeamed1, names::partner::kBossBeamed2,
-                                             names::partner::kBossBeamed3};
-        const bool* beamed = ufoBossNumber >= 1 && ufoBossNumber <= 3
-                                 ? ReflectedCall::BoolField(Boss(), kFlags[ufoBossNumber - 1])
-                                 : nullptr;
-        if (beamed && *beamed) return;
+        if (BossLink* b = Boss(); b && b->Beamed(ufoBossNumber)) return;
         if (beam) beam->Play();
         BossBeam(true);
         return;
@@ -350,8 +357,7 @@ void Enemy3Controller::Reached() {
 }
 
 void Enemy3Controller::BossBeam(bool on) {
-    if (Component* b = Boss())
-        ReflectedCall::Call(b, names::partner::kBossUfoOnOff, {Value(on), Value(ufoBossNumber)});
+    if (BossLink* b = Boss()) b->ufoOnOff(on, ufoBossNumber);
 }
 
 // --- Every frame -------------------------------------------------------------------------------------
@@ -362,8 +368,12 @@ void Enemy3Controller::Update() {
         bar->transform().LookAt(pl->transform().position());
     if (bossTypeUfo) {
         if (Effect) {
-            // The boss names where its beam particles aim (ufoEffectTarget); they face the boss.
-            if (GameObject* b = boss_.get()) Effect->transform().LookAt(b->transform().position());
+            // The beam particles fly where the boss says (its ufoEffectTarget), else at the boss.
+            BossLink* b = Boss();
+            if (Transform* at = b ? b->UfoEffectTarget() : nullptr)
+                Effect->transform().LookAt(at->position());
+            else if (GameObject* bo = boss_.get())
+                Effect->transform().LookAt(bo->transform().position());
         }
     } else {
         if (!iceCubeOnOff) {

@@ -15,6 +15,7 @@ namespace pb {
 
 class Animator;
 class AudioSource;
+class BossLink;
 class BoxCollider;
 class GameObject;
 class MeshRenderer;
@@ -32,7 +33,7 @@ class WaveSpawner;
 /// hit flash, 200 coins at death. The round controller creates it outright in a slot (no pool),
 /// sets it up before its first frame (SaucerSetUp) and gets the slot back to cool down when it
 /// dies; the saucer is then destroyed. A boss saucer flies the same way but heals the boss's
-/// health spots instead, reaching the boss by its registered name until the boss exists.
+/// health spots instead, reaching the boss through BossLink.
 /// Movement runs on the physics step, the beam fade and the watches every frame, the search
 /// for a chicken once a second.
 class Enemy3Controller : public HitReceiver, public SaucerSetUp {
@@ -157,7 +158,7 @@ class Enemy3Controller : public HitReceiver, public SaucerSetUp {
     void ReleaseChick();
     Target* ChickTarget() const;
     Animator* MarkerAnimator() const;
-    Component* Boss() const;
+    BossLink* Boss() const;
     void BossBeam(bool on);
 
     AliveCount aliveCount_;

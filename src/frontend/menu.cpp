@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "boss/EnemyBossController.h"
 #include "frontend/PauseScript.h"
 #include "frontend/ShowIf.h"
 #include "frontend/deathMenu.h"
@@ -13,7 +14,6 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneSearch.h"
 #include "platform/core/Screen.h"
@@ -418,9 +418,7 @@ void menu::StartBossRound() {
         return;
     }
     if (Animator* anim = boss->GetComponent<Animator>()) anim->SetTrigger("End_Start_Idle");
-    // The boss is reached by name until it is built; its arena's start and sun come with it.
-    if (Component* controller = ReflectedCall::Find(boss, "EnemyBossController"))
-        ReflectedCall::Call(controller, "SetStart", {});
+    if (EnemyBossController* controller = boss->GetComponent<EnemyBossController>()) controller->SetStart();
 }
 
 void menu::ShowScreenTutorial() {

@@ -1,6 +1,8 @@
 #include "round/BossWaves.h"
 
 #include "platform/core/Random.h"
+#include "round/Player.h"
+#include "round/RoundContext.h"
 #include "round/RoundEndScreen.h"
 #include "round/WaveSpawner.h"
 
@@ -10,6 +12,7 @@ void BossWaves::OnAwake(WaveSpawner& ws) const {
     if (ws.dm) ws.dm->SetBossMode();
     ws.ChangeThingsToInfinitMode();
     ws.ufosAllowed = 3;
+    if (Player* player = RoundContext::player()) player->isBossPlayer = true;
 }
 
 void BossWaves::SwitchToEndless(WaveSpawner& ws) const {

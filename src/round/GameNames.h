@@ -34,6 +34,9 @@ inline constexpr char kUfoTarget2[] = "ufoTarget2";
 inline constexpr char kUfoTarget3[] = "ufoTarget3";
 inline constexpr char kBoss[] = "Boss";                        ///< the boss's object
 inline constexpr char kBossHealthSpots[] = "BossHealthSpots";  ///< the spots a boss saucer heals
+inline constexpr char kBossHealth[] = "BossHealth";            ///< the boss's health bar (a Slider)
+inline constexpr char kBossHealthFill[] = "BossHealthFill";    ///< its fill (an Image)
+inline constexpr char kMusic[] = "Music";                      ///< the music player's object
 // Objects set-up code finds.
 inline constexpr char kGameController[] = "GameController";    ///< the round controller's object
 inline constexpr char kMainCamera[] = "MainCamera";            ///< the player's camera
@@ -80,11 +83,7 @@ inline constexpr char kGren[] = "gren";
 
 /// Partners reached by registered name until they are built, and the members they are reached by.
 namespace partner {
-inline constexpr char kBossController[] = "EnemyBossController";  ///< the boss, healed by boss saucers
-inline constexpr char kBossUfoOnOff[] = "ufoOnOff";               ///< (bool state, int saucer number)
-inline constexpr char kBossBeamed1[] = "beamed1";                 ///< "beamed2", "beamed3": saucer n heals
-inline constexpr char kBossBeamed2[] = "beamed2";
-inline constexpr char kBossBeamed3[] = "beamed3";
+inline constexpr char kMusic[] = "MusicScript";  ///< the boss's intro and death reach the music player
 inline constexpr char kBossHealthSpot[] = "bossHPoint";  ///< on each health spot
 inline constexpr char kBossHealthSpotReady[] = "ufoTargetReady";
 inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone

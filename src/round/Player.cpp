@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "round/AimInput.h"
+#include "round/BossLink.h"
 #include "round/GameNames.h"
 #include "round/HitMarkers.h"
 #include "round/HitReceiver.h"
@@ -186,7 +187,6 @@ void Player::Start() {
         Log::Warning("Player on " + gameObject()->Path() + " has no BoxCollider: nothing can reach it");
     const Entries e = sm::Load();
     maxHealth = std::max(kMinHealth, e.hNew);
-    // The boss level's boss link arrives with the boss.
     LinkScene();
     RefreshHealthMarks();
     if (chickTargeter) chickTargetOriginPosition = chickTargeter->transform().position();
@@ -357,7 +357,8 @@ void Player::DoDeadStuff() {
 }
 
 Sequence Player::Fall() {
-    // The boss is told of the death when the boss exists.
+    if (isBossPlayer)
+        if (BossLink* boss = BossLink::Find()) boss->PlayerDied();
     EnableDisableWeps(false, false);
     playerAliveNot = true;
     // The army-chicken event's launcher indicators arrive with that event.

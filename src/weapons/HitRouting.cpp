@@ -18,16 +18,13 @@ namespace T = names::tag;
 
 // The boss's body and both eyes route alike for every ray weapon (each weapon sets its own amounts).
 constexpr HitRouting::Route kBossBody{
-    T::kBossHitBox, R::OneOf, {T::kBossHitBox, nullptr}, "EnemyBossController", true, A::Boss,
-    Z::Body,        S::Flesh,
+    T::kBossHitBox, R::OneOf, {T::kBossHitBox, nullptr}, "BossHitTarget", true, A::Boss, Z::Body, S::Flesh,
 };
 constexpr HitRouting::Route kBossEyeL{
-    T::kBossEyeHitBoxL, R::Any,     {nullptr, nullptr}, "EnemyBossController", true,
-    A::BossEye,         Z::LeftEye, S::Flesh,
+    T::kBossEyeHitBoxL, R::Any, {nullptr, nullptr}, "BossHitTarget", true, A::BossEye, Z::LeftEye, S::Flesh,
 };
 constexpr HitRouting::Route kBossEyeR{
-    T::kBossEyeHitBoxR, R::Any,      {nullptr, nullptr}, "EnemyBossController", true,
-    A::BossEye,         Z::RightEye, S::Flesh,
+    T::kBossEyeHitBoxR, R::Any, {nullptr, nullptr}, "BossHitTarget", true, A::BossEye, Z::RightEye, S::Flesh,
 };
 }  // namespace
 

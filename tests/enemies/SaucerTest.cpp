@@ -14,11 +14,11 @@
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/automation/AutomationConsole.h"
-#include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/Money.h"
+#include "round/BossLink.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
@@ -28,29 +28,6 @@ namespace pb {
 namespace {
 
 using nlohmann::json;
-
-/// Stands in for the boss a boss saucer heals (reached by its registered name): the calls it gets.
-class FakeBoss : public Behaviour {
-  public:
-    bool beamed1 = false, beamed2 = false, beamed3 = false;
-    std::vector<std::pair<bool, int>> calls;
-    void ufoOnOff(bool state, int ufoNum) { calls.emplace_back(state, ufoNum); }
-    static void Fields(Reflect<FakeBoss>& r) {
-        r.Field("beamed1", &FakeBoss::beamed1)
-            .Field("beamed2", &FakeBoss::beamed2)
-            .Field("beamed3", &FakeBoss::beamed3)
-            .Method("ufoOnOff", &FakeBoss::ufoOnOff);
-    }
-};
-
-/// Stands in for one of the boss's health spots.
-class FakeHealthSpot : public Behaviour {
-  public:
-    bool ufoTargetReady = true;
-    static void Fields(Reflect<FakeHealthSpot>& r) {
-        r.Field("ufoTargetReady", &FakeHealthSpot::ufoTargetReady);
-    }
-};
 
 class SaucerTest : public ::testing::Test {
   protected:
@@ -78,11 +55,6 @@ class SaucerTest : public ::testing::Test {
     void Fill(int allowed) {
         ws->ufosAllowed = allowed;
         ws->InstantiatePooledEnemy3(true);
-    }
-    /// The component registered as `name`, added the way a scene file adds it.
-    static Component* AddByName(GameObject& go, const std::string& name) {
-        const ComponentType* type = ComponentRegistry::Find(name);
-        return type ? go.AddComponent(type->create(), &type->name) : nullptr;
     }
     static Enemy3Controller* Saucer(const Ref<GameObject>& slot) {
         return slot ? slot->GetComponent<Enemy3Controller>() : nullptr;
@@ -286,22 +258,16 @@ TEST_F(SaucerTest, LowZoneAndPathMarkerTriggers) {
 }
 
 TEST_F(SaucerTest, BossSaucersHealTheBossAndPayNothing) {
-    ComponentRegistry::Override<FakeBoss>("EnemyBossController");
-    ComponentRegistry::Override<FakeHealthSpot>("bossHPoint");
     Entries e;
     e.SelectLevel = 4;
     e.lvlnum = 3;
     e.BossMode = 1;
     e.SceneUfoActive = 1;
     Load(e, "SampleSceneBoss");
-    GameObject* bossObj = GameObject::Create("Boss");
-    bossObj->tag = "Boss";
-    auto* boss = static_cast<FakeBoss*>(AddByName(*bossObj, "EnemyBossController"));
+    GameObject* bossObj = GameObject::FindWithTag("Boss");
+    ASSERT_NE(bossObj, nullptr);
+    BossLink* boss = bossObj->GetComponent<BossLink>();
     ASSERT_NE(boss, nullptr);
-    GameObject* spot = GameObject::Create("Spot", &bossObj->transform());
-    spot->tag = "BossHealthSpots";
-    spot->transform().SetPosition({-6, 4, 20});
-    ASSERT_TRUE(AddByName(*spot, "bossHPoint"));
 
     ws->BossHealthLevel(1);  // the boss lets its saucers in
     ASSERT_TRUE(ws->ufo1 && ws->ufo2 && ws->ufo3);
@@ -309,18 +275,31 @@ TEST_F(SaucerTest, BossSaucersHealTheBossAndPayNothing) {
     EXPECT_TRUE(one->bossTypeUfo);
     EXPECT_EQ(one->ufoBossNumber, 1);
     EXPECT_FALSE(one->ufoBossIntroSayHi);
-    EXPECT_TRUE(Saucer(ws->ufo2)->ufoBossIntroSayHi) << "the first saucer of slot 2 greets";
+    Enemy3Controller* two = Saucer(ws->ufo2);
+    EXPECT_TRUE(two->ufoBossIntroSayHi) << "the first saucer of slot 2 greets";
     run("frames 2");
     EXPECT_FLOAT_EQ(one->maxHealth, 500);
-    EXPECT_EQ(one->targetedChick.get(), spot);
+    // Each saucer starts on the spot the boss hands it: 1 and 3 their health spots, 2 the greeting.
+    EXPECT_EQ(one->targetedChick.get(), &boss->HealthSpot(0)->gameObject());
+    EXPECT_EQ(two->targetedChick.get(), &boss->HiTarget()->gameObject());
+    EXPECT_EQ(Saucer(ws->ufo3)->targetedChick.get(), &boss->HealthSpot(2)->gameObject());
 
-    run("wait 3");
-    ASSERT_TRUE(one->reachedPos);
-    EXPECT_NE(std::find(boss->calls.begin(), boss->calls.end(), std::pair{true, 1}), boss->calls.end());
+    bool beaming = false;
+    for (int i = 0; i < 40 && !beaming; ++i) {
+        run("wait 0.25");
+        beaming = one->reachedPos && boss->Beamed(1);
+    }
+    ASSERT_TRUE(beaming);
+    bool greeted = false;
+    for (int i = 0; i < 60 && !greeted; ++i) {
+        run("wait 0.25");
+        greeted = two->targetedChick.get() == &boss->HealthSpot(1)->gameObject();
+    }
+    EXPECT_TRUE(greeted) << "after its greeting saucer 2 heals the second spot";
 
     const int money = Money::roundMoney;
     one->TakeDamage3(500);
-    EXPECT_EQ(boss->calls.back(), (std::pair{false, 1}));
+    EXPECT_FALSE(boss->Beamed(1));
     EXPECT_EQ(Money::roundMoney, money) << "no coins in boss mode";
     EXPECT_TRUE(ws->ufo1Cancel);
 }

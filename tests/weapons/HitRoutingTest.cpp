@@ -111,11 +111,10 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"Enemy4", "E2Head", "TargetE4", false, true, 2, Z::Body, S::Flesh},
         RouteCase{"Enemy4", "E1Head", "TargetE4", false, false, 0, Z::Body, S::Flesh},
         // Boss body only through a "BossHitBox" collider; eyes through anything; on the body or above.
-        RouteCase{"BossHitBox", "BossHitBox", "EnemyBossController", true, true, 6, Z::Body, S::Flesh},
-        RouteCase{"BossHitBox", "Untagged", "EnemyBossController", true, false, 0, Z::Body, S::Flesh},
-        RouteCase{"BossEyeHitBoxL", "Untagged", "EnemyBossController", true, true, 6, Z::LeftEye, S::Flesh},
-        RouteCase{"BossEyeHitBoxR", "BossHitBox", "EnemyBossController", false, true, 6, Z::RightEye,
-                  S::Flesh},
+        RouteCase{"BossHitBox", "BossHitBox", "BossHitTarget", true, true, 6, Z::Body, S::Flesh},
+        RouteCase{"BossHitBox", "Untagged", "BossHitTarget", true, false, 0, Z::Body, S::Flesh},
+        RouteCase{"BossEyeHitBoxL", "Untagged", "BossHitTarget", true, true, 6, Z::LeftEye, S::Flesh},
+        RouteCase{"BossEyeHitBoxR", "BossHitBox", "BossHitTarget", false, true, 6, Z::RightEye, S::Flesh},
         // TNT barrel: heavy damage, the electric sound, receiver on the barrel or above.
         RouteCase{"tnt", "Untagged", "tntScript", true, true, 4, Z::Body, S::Electric},
         RouteCase{"tnt", "tnt", "tntScript", false, true, 4, Z::Body, S::Electric},
@@ -198,12 +197,12 @@ TEST_F(HitRoutingRules, TheSniperAndShotgunTablesDifferFromTheMachineGunsWhereTh
         {sn, "Enemy4", "Untagged", "TargetE4", 9, S::Flesh},  // any collider of a big chicken
         {sn, "Enemy3", "Enemy3", "Enemy3Controller", 8, S::Flesh},
         {sn, "tnt", "Untagged", "tntScript", 10, S::None},  // marker, no sound
-        {sn, "BossEyeHitBoxL", "Untagged", "EnemyBossController", 7, S::Flesh},
+        {sn, "BossEyeHitBoxL", "Untagged", "BossHitTarget", 7, S::Flesh},
         {sg, "Enemy", "E1Head", "Target", 1, S::Flesh},  // no head bonus for pellets
         {sg, "Enemy4", "E1Head", "TargetE4", 1, S::Flesh},
         {sg, "Enemy3", "Untagged", "Enemy3Controller", 0, S::Flesh},
-        {sg, "BossHitBox", "BossHitBox", "EnemyBossController", 6, S::Flesh},
-        {sg, "BossEyeHitBoxR", "Untagged", "EnemyBossController", 7, S::Flesh},
+        {sg, "BossHitBox", "BossHitBox", "BossHitTarget", 6, S::Flesh},
+        {sg, "BossEyeHitBoxR", "Untagged", "BossHitTarget", 7, S::Flesh},
         {sg, "BigHitbox", "Untagged", "TargetHat", 1, S::Flesh},
     };
     for (const Case& c : cases) {

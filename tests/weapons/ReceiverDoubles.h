@@ -11,7 +11,7 @@ namespace pb::test {
 
 /// One hit a stand-in received.
 struct HitCall {
-    std::string receiver;  ///< the kind the stand-in stands for ("Target", "EnemyBossController" …)
+    std::string receiver;  ///< the kind the stand-in stands for ("Target", "BossHitTarget" …)
     std::string object;    ///< path of the object the stand-in sits on
     float amount = 0;
     HitZone zone = HitZone::Body;

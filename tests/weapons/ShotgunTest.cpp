@@ -107,7 +107,7 @@ TEST_P(ShotgunBoss, TheBossTakesThePelletDamageLessItsCut) {
     SaveShotgunRecord(c.dmNew, 6, c.dmLvl, c.blLvl);
     gun->UpgradesBought();
     chicken->tag = c.tag;
-    chicken->GetComponent<test::FakeReceiver>()->kind = "EnemyBossController";
+    chicken->GetComponent<test::FakeReceiver>()->kind = "BossHitTarget";
     gun->Shoot(false);
     ASSERT_EQ(Hits(), 6);
     for (const HitCall& hit : HitCalls())
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, ShotgunBoss,
 
 TEST_F(ShotgunRig, TheBossBodyCountsOnlyThroughItsOwnHitBox) {
     chicken->tag = "BossHitBox";  // its collider is the body's own object, tagged alike
-    chicken->GetComponent<test::FakeReceiver>()->kind = "EnemyBossController";
+    chicken->GetComponent<test::FakeReceiver>()->kind = "BossHitTarget";
     GameObject* armour = GameObject::Create("Armour", &chicken->transform());
     armour->tag = "Untagged";
     armour->transform().SetLocalPosition({0, 0, -0.5f});

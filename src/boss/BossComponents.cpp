@@ -1,0 +1,19 @@
+// The component types of this folder, registered by name for scenes and the console.
+#include "boss/BossComponents.h"
+
+#include "boss/BossHitTarget.h"
+#include "boss/EffectTimeControllerScript.h"
+#include "boss/EnemyBossController.h"
+#include "boss/bossHPoint.h"
+#include "platform/core/ComponentRegistry.h"
+
+namespace pb {
+
+void RegisterBossComponents() {
+    ComponentRegistry::Add<EnemyBossController>("EnemyBossController");
+    ComponentRegistry::Add<EffectTimeControllerScript>("EffectTimeControllerScript");
+    ComponentRegistry::Add<BossHitTarget>("BossHitTarget");
+    ComponentRegistry::Add<bossHPoint>("bossHPoint");
+}
+
+}  // namespace pb

@@ -1,0 +1,9 @@
+#include "boss/bossHPoint.h"
+
+namespace pb {
+
+void bossHPoint::Fields(Reflect<bossHPoint>& r) {
+    r.Field("ufoTargetReady", &bossHPoint::ufoTargetReady);
+}
+
+}  // namespace pb

@@ -46,7 +46,6 @@ constexpr float kSafeHigh = -33.0f;
 constexpr float kSafeguardSeconds = 7.0f;
 constexpr int kTiltedSpot = 3;    // this spot rises along its own up axis
 constexpr int kRightEyeSpot = 2;  // this spot fires from the right eye
-const Vector3 kDefaultAngles{0, -50.4f, 0};
 // The eye glow.
 constexpr float kGlowTop = 1.25f;
 constexpr float kGlowUp = 0.8f;
@@ -152,6 +151,7 @@ void EnemyBossController::Fields(Reflect<EnemyBossController>& r) {
         .Field("skyChange", &EnemyBossController::skyChange)
         .Field("skyExposure", &EnemyBossController::skyExposure)
         .Field("defaultPos", &EnemyBossController::defaultPos)
+        .Field("defaultRot", &EnemyBossController::defaultRot)
         .Field("emission", &EnemyBossController::emission)
         .Field("eyeColorUp", &EnemyBossController::eyeColorUp)
         .Field("peckSpeed", &EnemyBossController::peckSpeed)
@@ -688,7 +688,7 @@ void EnemyBossController::LaserAnimEvent(int setting) {
             if (dontRunLaserOnFinal)
                 if (GameObject* p = parentObj.get()) {
                     p->transform().SetLocalPosition(defaultPos);
-                    p->transform().SetLocalEulerAngles(kDefaultAngles);
+                    p->transform().SetLocalEulerAngles(defaultRot);
                 }
             eyeShotFreezeLaser = false;
             if (midLevelHit) {
@@ -788,7 +788,9 @@ void EnemyBossController::VomitAnimEvent(int setting) {
             normVomCounter += 1;
             break;
         case 1: {
-            if (Level() == 2)
+            // The waves start with the first vomit's end in level 2 or below: a boss hurried past
+            // level 2 before that vomit ended must not leave them off for the rest of the fight.
+            if (Level() <= 2)
                 if (WaveSpawner* round = ws.get()) round->SetEnabled(true);
             if (lvlChangeCooldown) {
                 dontRunLaserOnFinal = false;

@@ -88,10 +88,12 @@ class EnemyBossController : public BossLink {
     bool waitForWaveSpike = false;                ///< the next idle is 11 s longer
     bool skyChange = false, skyExposure = false;  ///< the intro's sky transition
     Vector3 defaultPos;                           ///< where parentObj stands between laser attacks
-    float emission = 0;                           ///< eye-glow strength
-    bool eyeColorUp = false;                      ///< the glow rises
-    float peckSpeed = 0.2f;                       ///< animation speed while a peck charges
-    int wingCount = 0;                            ///< wings struck by pillars in this peck
+    /// Its turn there (local Euler angles): the arena decides which way the boss must face.
+    Vector3 defaultRot{0, -50.4f, 0};
+    float emission = 0;       ///< eye-glow strength
+    bool eyeColorUp = false;  ///< the glow rises
+    float peckSpeed = 0.2f;   ///< animation speed while a peck charges
+    int wingCount = 0;        ///< wings struck by pillars in this peck
     AssetRef<Template> tntObj;
     Ref<GameObject> TNTSpawnPoint, BarrelL, BarrelR;
     bool beamed1 = false, beamed2 = false, beamed3 = false;  ///< saucer n heals the boss

@@ -8,6 +8,7 @@
 
 #include "BossRig.h"
 #include "enemies/tntScript.h"
+#include "round/WaveSpawner.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -74,6 +75,23 @@ TEST_F(BossFight, ANormalVomitBarsTheNextForFortySecondsAndLengthensTheIdle) {
     EXPECT_TRUE(boss->lvlChangeCooldown);
     world.Seconds(1.2f);
     EXPECT_FALSE(boss->lvlChangeCooldown);
+}
+
+TEST_F(BossFight, TheWavesStartWithAVomitsEndInLevelTwoOrBelow) {
+    WaveSpawner* round = GameObject::Create("Round")->AddComponent<WaveSpawner>();
+    round->SetEnabled(false);
+    boss->ws = round;
+    struct Case {
+        float level;
+        bool on;
+    };
+    for (const Case c : {Case{3, false}, Case{2, true}, Case{1, true}, Case{0, true}}) {
+        round->SetEnabled(false);
+        boss->bossLevelMultiplier = c.level;
+        boss->altVom = true;  // no spike: this round controller has no waves
+        boss->VomitAnimEvent(1);
+        EXPECT_EQ(round->enabled(), c.on) << "level " << c.level;
+    }
 }
 
 TEST_F(BossFight, NoAttackRunsThreeTimesInARow) {
@@ -195,6 +213,8 @@ TEST_F(BossFight, TheLastPopUpEndsTheLaserAttackBackAtItsPlace) {
     EXPECT_TRUE(boss->dontRunLaserOnFinal);
     boss->LaserAnimEvent(3);
     EXPECT_EQ(boss->parentObj->transform().localPosition(), boss->defaultPos);
+    EXPECT_LT(Vector3::Distance(boss->parentObj->transform().localEulerAngles(), boss->defaultRot), 1e-3f)
+        << "facing the player again";
     boss->LaserAnimEvent(4);
     EXPECT_TRUE(Fired("End_Laser_Trig"));
     EXPECT_FALSE(boss->dontRunLaserOnFinal);

@@ -363,31 +363,26 @@ Sequence EnemyBossController::Intro() {
 // --- Idle and attacks -------------------------------------------------------------------------------
 
 void EnemyBossController::DrawLevelValues() {
-    switch (Level()) {
-        case 3:
-            randDifficultyRate = Random::Range(3.0f, 7.0f);
-            peckSpeed = 0.2f;
-            laserTime = 5;
-            eyeChargeTime = 4;
-            break;
-        case 2:
-            randDifficultyRate = Random::Range(3.0f, 6.0f);
-            peckSpeed = 0.25f;
-            laserTime = 4;
-            eyeChargeTime = 3;
-            spikeLower = 0.6f;
-            spikeUpper = 0.9f;
-            spikeSpeed = 2.5f;
-            break;
-        default:
-            randDifficultyRate = Random::Range(2.0f, 5.0f);
-            peckSpeed = 0.28f;
-            laserTime = 4;
-            eyeChargeTime = 3;
-            spikeLower = 0.9f;
-            spikeUpper = 1.1f;
-            spikeSpeed = 2.5f;
-            break;
+    // The boss's pace by level: idle seconds (drawn between the bounds), peck charge speed, laser
+    // freeze and eye charge, and the wave spike its vomit sets off (level 3 leaves it as it is).
+    struct Row {
+        float idleLo, idleHi, peck, laser;
+        int charge;
+        bool spike;
+        float lower, upper, speed;
+    };
+    static constexpr Row kLevel3{3, 7, 0.2f, 5, 4, false, 0, 0, 0};
+    static constexpr Row kLevel2{3, 6, 0.25f, 4, 3, true, 0.6f, 0.9f, 2.5f};
+    static constexpr Row kLower{2, 5, 0.28f, 4, 3, true, 0.9f, 1.1f, 2.5f};
+    const Row& row = Level() == 3 ? kLevel3 : Level() == 2 ? kLevel2 : kLower;
+    randDifficultyRate = Random::Range(row.idleLo, row.idleHi);
+    peckSpeed = row.peck;
+    laserTime = row.laser;
+    eyeChargeTime = row.charge;
+    if (row.spike) {
+        spikeLower = row.lower;
+        spikeUpper = row.upper;
+        spikeSpeed = row.speed;
     }
 }
 

@@ -77,6 +77,37 @@ TEST_F(BossFight, ANormalVomitBarsTheNextForFortySecondsAndLengthensTheIdle) {
     EXPECT_FALSE(boss->lvlChangeCooldown);
 }
 
+TEST_F(BossFight, EachLevelHasItsPace) {
+    struct Case {
+        float level;
+        float idleLo, idleHi, peck, laser;
+        int charge;
+        float lower, upper, speed;  ///< the spike (level 3 leaves the scene's)
+    };
+    const Case cases[] = {
+        {3, 3, 7, 0.2f, 5, 4, -1, -1, -1},
+        {2, 3, 6, 0.25f, 4, 3, 0.6f, 0.9f, 2.5f},
+        {1, 2, 5, 0.28f, 4, 3, 0.9f, 1.1f, 2.5f},
+        {0, 2, 5, 0.28f, 4, 3, 0.9f, 1.1f, 2.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        boss->bossLevelMultiplier = c.level;
+        boss->spikeLower = boss->spikeUpper = boss->spikeSpeed = -1;
+        for (int i = 0; i < 50; ++i) {
+            boss->DrawLevelValues();
+            EXPECT_GE(boss->randDifficultyRate, c.idleLo);
+            EXPECT_LE(boss->randDifficultyRate, c.idleHi);
+        }
+        EXPECT_FLOAT_EQ(boss->peckSpeed, c.peck);
+        EXPECT_FLOAT_EQ(boss->laserTime, c.laser);
+        EXPECT_EQ(boss->eyeChargeTime, c.charge);
+        EXPECT_FLOAT_EQ(boss->spikeLower, c.lower);
+        EXPECT_FLOAT_EQ(boss->spikeUpper, c.upper);
+        EXPECT_FLOAT_EQ(boss->spikeSpeed, c.speed);
+    }
+}
+
 TEST_F(BossFight, TheWavesStartWithAVomitsEndInLevelTwoOrBelow) {
     WaveSpawner* round = GameObject::Create("Round")->AddComponent<WaveSpawner>();
     round->SetEnabled(false);

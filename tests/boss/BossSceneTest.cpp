@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "boss/EffectTimeControllerScript.h"
 #include "boss/EnemyBossController.h"
+#include "enemies/Enemy3Controller.h"
 #include "enemies/Target.h"
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
@@ -154,6 +155,25 @@ TEST_F(BossScene, SaucersFindTheHealthSpotsAndThePlayersDeathStopsTheAttacks) {
     EXPECT_FALSE(ws->enabled() && boss->randAttack != 0 && !boss->playerDead) << "no attack while dead";
     player->PlayerShowGameStuffAgain();  // revived
     EXPECT_FALSE(boss->playerDead);
+}
+
+TEST_F(BossScene, TheBeamAndTheDeathKillTheSaucers) {
+    Play();
+    ws->BossHealthLevel(1);
+    run("frames 2");
+    ASSERT_TRUE(ws->ufo1 && ws->ufo2);
+    const Ref<GameObject> one = ws->ufo1, two = ws->ufo2;
+    // The beam passes through saucer 1: 9999 at once (the dead saucer is removed).
+    GameObject* beam = boss->etcs->Cube.get();
+    beam->transform().SetPosition(one->transform().position());
+    beam->SetActive(true);
+    run("frames 3");
+    EXPECT_FALSE(one) << "shot down by the beam";
+    EXPECT_TRUE(two);
+    beam->SetActive(false);
+    // The boss's death takes 600 from every saucer.
+    boss->TakeDamageBoss(2000, 0);
+    EXPECT_FALSE(two->GetComponent<Enemy3Controller>()->alive);
 }
 
 TEST_F(BossScene, TheBeamStrikesThePlayer) {

@@ -36,8 +36,9 @@ namespace pb {
 
 namespace {
 
+// The boss counts as one more chicken (its hit boxes are its colliders; "alive" is its own field).
 constexpr const char* kChickenTags[] = {names::tag::kEnemy, names::tag::kEnemy2, names::tag::kEnemy3,
-                                        names::tag::kEnemy4};
+                                        names::tag::kEnemy4, names::tag::kBoss};
 constexpr float kSearchEvery = 0.5f;      ///< seconds of real time between scene searches
 constexpr float kClickEvery = 1.0f;       ///< seconds of real time between PlayButton clicks
 constexpr float kRayLength = 500.0f;      ///< metres: farther than any arena
@@ -137,8 +138,12 @@ bool Bot::Living(const GameObject& chicken) {
 Vector3 Bot::AimPoint(const GameObject& chicken) {
     bool any = false;
     Vector3 lo, hi;
+    // At the boss, the eyes: they count double and a hit on a charging eye cancels its laser.
+    const bool boss = chicken.tag == names::tag::kBoss;
     for (const Collider* c : chicken.GetComponentsInChildren<Collider>()) {
         if (!c->isLive()) continue;
+        const std::string& tag = c->gameObject()->tag;
+        if (boss && tag != names::tag::kBossEyeHitBoxL && tag != names::tag::kBossEyeHitBoxR) continue;
         const Bounds b = c->bounds();
         lo = any ? Vector3::Min(lo, b.min()) : b.min();
         hi = any ? Vector3::Max(hi, b.max()) : b.max();

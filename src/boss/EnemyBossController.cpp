@@ -790,7 +790,8 @@ void EnemyBossController::VomitAnimEvent(int setting) {
             if (lvlChangeCooldown) {
                 dontRunLaserOnFinal = false;
                 Log::Info("boss level " + std::to_string(Level()));
-                StartSequence(After(kVomitCooldown, [this] { lvlChangeCooldown = false; }));
+                // A second vomit within the 40 s starts them again: the bar lasts 40 s after the last one.
+                Restart(cooldown_, After(kVomitCooldown, [this] { lvlChangeCooldown = false; }));
             }
             Log::Info("boss level " + std::to_string(Level()));
             if (WaveSpawner* round = ws.get()) round->BossHealthLevel(static_cast<float>(Level()));

@@ -197,6 +197,7 @@ class EnemyBossController : public BossLink {
     Sequence VomitSounds();
 
     SequenceHandle upWaitHandle, idleWaitHandle, downWaitHandle, downTimeSafeguardHandle;
+    SequenceHandle cooldown_;  ///< the vomit's 40 s bar
     bool deadTrigSet_ = false;
     bool died_ = false;
 };

@@ -125,6 +125,23 @@ TEST_F(BossFight, TheWavesStartWithAVomitsEndInLevelTwoOrBelow) {
     }
 }
 
+TEST_F(BossFight, TheVomitBarLastsFortySecondsAfterTheLastVomit) {
+    boss->bossLevelMultiplier = 2;
+    auto vomit = [&] {
+        boss->VomitAnimEvent(0);
+        boss->VomitAnimEvent(2);
+        boss->VomitAnimEvent(9);
+        boss->VomitAnimEvent(1);
+    };
+    vomit();
+    world.Seconds(20);
+    vomit();  // a level change's vomit 20 s later
+    world.Seconds(30);
+    EXPECT_TRUE(boss->lvlChangeCooldown) << "30 s after the second vomit";
+    world.Seconds(10.5f);
+    EXPECT_FALSE(boss->lvlChangeCooldown);
+}
+
 TEST_F(BossFight, NoAttackRunsThreeTimesInARow) {
     struct Case {
         int a1, a2;

@@ -405,8 +405,11 @@ Sequence EnemyBossController::Idle() {
     randAttack = randAttackHolder;
     if (a1Repeat == 2) randAttack = 2;
     if (a2Repeat == 2) randAttack = 1;
-    if (!playerDead) StartAttack();
     randAttackHolder = 0;
+    // While the player is down no attack starts. A revived player finds the boss attacking again:
+    // the attack waits here rather than being dropped, since nothing else would start a new idle.
+    if (playerDead) co_await WaitUntil([this] { return !playerDead; });
+    StartAttack();
 }
 
 void EnemyBossController::StartAttack() {

@@ -168,12 +168,16 @@ TEST_F(BossFight, ASecondIdleReplacesTheFirstInsteadOfRunningBesideIt) {
     EXPECT_EQ(boss->runningSequences(), running - 1);
 }
 
-TEST_F(BossFight, AfterThePlayersDeathNoAttackStarts) {
+TEST_F(BossFight, AfterThePlayersDeathNoAttackStartsUntilTheRevive) {
     boss->PlayerDied();
     EXPECT_TRUE(boss->playerDead);
     RunIdle();
+    world.Seconds(10);
     EXPECT_EQ(boss->a1Repeat + boss->a2Repeat, 0);
     EXPECT_FALSE(Fired("A1_Trig") || Fired("A2_Trig") || Fired("A3_Trig"));
+    boss->playerDead = false;  // revived
+    world.Frames(2);
+    EXPECT_EQ(boss->a1Repeat + boss->a2Repeat, 1) << "the attack the idle chose comes now";
 }
 
 TEST_F(BossFight, ThePeckDropsTwoBarrelsOnlyWhereNoneIsLive) {

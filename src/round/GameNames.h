@@ -34,6 +34,8 @@ inline constexpr char kUfoTarget2[] = "ufoTarget2";
 inline constexpr char kUfoTarget3[] = "ufoTarget3";
 inline constexpr char kBoss[] = "Boss";                        ///< the boss's object
 inline constexpr char kBossHealthSpots[] = "BossHealthSpots";  ///< the spots a boss saucer heals
+inline constexpr char kLeftTntZone[] = "LeftTntZone";    ///< where a boss barrel lands by the left pillar
+inline constexpr char kRightTntZone[] = "RightTntZone";  ///< … and by the right pillar
 // Objects set-up code finds.
 inline constexpr char kGameController[] = "GameController";    ///< the round controller's object
 inline constexpr char kMainCamera[] = "MainCamera";            ///< the player's camera

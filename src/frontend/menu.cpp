@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "boss/BossEnvironmentController.h"
 #include "frontend/PauseScript.h"
 #include "frontend/ShowIf.h"
 #include "frontend/deathMenu.h"
@@ -418,9 +419,14 @@ void menu::StartBossRound() {
         return;
     }
     if (Animator* anim = boss->GetComponent<Animator>()) anim->SetTrigger("End_Start_Idle");
-    // The boss is reached by name until it is built; its arena's start and sun come with it.
+    // The boss is reached by name until it is built.
     if (Component* controller = ReflectedCall::Find(boss, "EnemyBossController"))
         ReflectedCall::Call(controller, "SetStart", {});
+    // Then the arena: the storm starts and the sun's dusk light comes up.
+    if (auto* arena = SceneSearch::First<BossEnvironmentController>()) {
+        arena->BossEnviroManualStart();
+        if (Animator* sun = arena->dLight.get()) sun->SetTrigger(BossEnvironmentController::kStartSunTrigger);
+    }
 }
 
 void menu::ShowScreenTutorial() {

@@ -22,7 +22,8 @@ void BossEnvironmentController::Fields(Reflect<BossEnvironmentController>& r) {
         .Field("bgObjImage2", &BossEnvironmentController::bgObjImage2)
         .Field("randLength", &BossEnvironmentController::randLength)
         .Field("randLengthThunder", &BossEnvironmentController::randLengthThunder)
-        .Method("BossEnviroManualStart", &BossEnvironmentController::BossEnviroManualStart);
+        .Method("BossEnviroManualStart", &BossEnvironmentController::BossEnviroManualStart)
+        .Method("Started", &BossEnvironmentController::Started);
 }
 
 void BossEnvironmentController::BossEnviroManualStart() {

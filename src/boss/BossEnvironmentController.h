@@ -51,7 +51,7 @@ class BossEnvironmentController : public Behaviour {
     void BossEnviroManualStart();
 
     /// Whether the storm has started (after BossEnviroManualStart).
-    bool started() const { return started_; }
+    bool Started() { return started_; }
 
     /// Reflected fields and methods (scene files, the console).
     static void Fields(Reflect<BossEnvironmentController>& r);

@@ -85,10 +85,10 @@ class BossArenaTest : public ::testing::Test {
 TEST_F(BossArenaTest, PlayStartsTheStormAndTheDuskLightComesUp) {
     const float calmIntensity = light->intensity;
     const Color calmAmbient = look->ambientColor;
-    EXPECT_FALSE(env->started());
+    EXPECT_FALSE(env->Started());
     EXPECT_EQ(run("call /Sun Animator.GetCurrentStateName")["result"], "Calm");
     Play();
-    EXPECT_TRUE(env->started());
+    EXPECT_TRUE(env->Started());
     run("frames 2");
     EXPECT_EQ(run("call /Sun Animator.GetCurrentStateName")["result"], "DuskRise");
     run("wait 3");

@@ -182,7 +182,7 @@ TEST(BossStormTest, NothingHappensBeforeTheFightStarts) {
     storm.Run(40);
     EXPECT_TRUE(storm.log.flashOn.empty());
     EXPECT_TRUE(storm.log.thunder.empty());
-    EXPECT_FALSE(storm.env->started());
+    EXPECT_FALSE(storm.env->Started());
 }
 
 TEST(BossStormTest, APausedGamePausesTheStorm) {

@@ -419,7 +419,7 @@ void menu::StartBossRound() {
         return;
     }
     if (Animator* anim = boss->GetComponent<Animator>()) anim->SetTrigger("End_Start_Idle");
-    // The boss is reached by name until it is built.
+    // The boss is reached by name until it is built; its arena's start and sun come with it.
     if (Component* controller = ReflectedCall::Find(boss, "EnemyBossController"))
         ReflectedCall::Call(controller, "SetStart", {});
     // Then the arena: the storm starts and the sun's dusk light comes up.

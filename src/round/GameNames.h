@@ -34,8 +34,6 @@ inline constexpr char kUfoTarget2[] = "ufoTarget2";
 inline constexpr char kUfoTarget3[] = "ufoTarget3";
 inline constexpr char kBoss[] = "Boss";                        ///< the boss's object
 inline constexpr char kBossHealthSpots[] = "BossHealthSpots";  ///< the spots a boss saucer heals
-inline constexpr char kLeftTntZone[] = "LeftTntZone";    ///< where a boss barrel lands by the left pillar
-inline constexpr char kRightTntZone[] = "RightTntZone";  ///< … and by the right pillar
 // Objects set-up code finds.
 inline constexpr char kGameController[] = "GameController";    ///< the round controller's object
 inline constexpr char kMainCamera[] = "MainCamera";            ///< the player's camera
@@ -53,6 +51,8 @@ inline constexpr char kBigChickChild[] = "bigChikChild";  ///< the giant chick's
 inline constexpr char kSpawnPoints[] = "spawnPoints";
 inline constexpr char kJumpSpawnPoints[] = "jumpSpawnPoints";
 inline constexpr char kTntBarrelSpawn[] = "tntBarrelSpawn";
+inline constexpr char kLeftTntZone[] = "LeftTntZone";    ///< where a boss barrel lands by the left pillar
+inline constexpr char kRightTntZone[] = "RightTntZone";  ///< … and by the right pillar
 inline constexpr char kBarrelSpawn[] = "BarrelSpawn";
 inline constexpr char kJumpPointsG1[] = "jumpPointsG1";
 inline constexpr char kJumpPointsG2[] = "jumpPointsG2";

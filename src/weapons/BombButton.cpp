@@ -5,6 +5,8 @@
 #include "persist/Entries.h"
 #include "persist/sm.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -55,11 +57,21 @@ void BombButton::ShowReady() {
     }
 }
 
+void BombButton::Refuse() {
+    if (AudioSource* s = click.get()) s->PlayOneShot(refuseSound);
+}
+
 void BombButton::Press() {
     Entries e = sm::Load();
     if (chargeReady) {
         if (StockOf(e) == 0) {
-            if (AudioSource* s = click.get()) s->PlayOneShot(refuseSound);
+            Refuse();
+        } else if (!CanUse()) {
+            if (!warned_)
+                Log::Warning(TypeName() + " on " + gameObject()->Path() +
+                             ": the scene gives the bomb nothing to go off with; the bomb is kept");
+            warned_ = true;
+            Refuse();
         } else {
             charge = 0;
             chargeReady = false;

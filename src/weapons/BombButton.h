@@ -23,7 +23,8 @@ struct Entries;
 /// takes it from the stock. The record is loaded at each press and saved after it.
 ///
 /// A damaged record's negative stock counts as none (no bomb, shown as 0), so it never lets the
-/// player use bombs that were not bought.
+/// player use bombs that were not bought; a scene that lacks what the bomb needs refuses the press
+/// (with one log line) rather than take a bomb that does nothing.
 class BombButton : public Behaviour {
   public:
     /// Charge per second of game time.
@@ -47,6 +48,9 @@ class BombButton : public Behaviour {
     virtual int& Stock(Entries& e) const = 0;
     /// The most the stock holds (the counter's "/3" or "/4").
     virtual int MaxStock() const = 0;
+    /// Whether the scene gave the bomb what it needs (the drop point and blast, the wave's
+    /// template); without it a press is refused like an empty stock and keeps the bomb.
+    virtual bool CanUse() const = 0;
     /// The bomb goes off (its drop, its wave).
     virtual void UseBomb() = 0;
     /// The per-frame step before the meter; false skips the meter this frame.
@@ -60,9 +64,12 @@ class BombButton : public Behaviour {
     int StockOf(Entries& e) const;
 
   private:
+    void Refuse();
     void ShowCount(int held);
     void ShowCharge();
     void ShowReady();
+
+    bool warned_ = false;  ///< the missing scene parts were logged
 };
 
 }  // namespace pb

@@ -46,6 +46,10 @@ void chiBombScript::Park() {
     barrel->transform().SetPosition(spawn->transform().position() - Vector3(0, kParkDepth, 0));
 }
 
+bool chiBombScript::CanUse() const {
+    return chiSpawn.get() && explosion.get();
+}
+
 void chiBombScript::UseBomb() {
     if (AudioSource* s = barrelDropSource.get()) s->Play();
     GameObject* barrel = ChiBarrelObj.get();

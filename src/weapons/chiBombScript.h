@@ -46,6 +46,8 @@ class chiBombScript : public BombButton {
   protected:
     int& Stock(Entries& e) const override;
     int MaxStock() const override { return kMaxStock; }
+    /// A drop point and a blast.
+    bool CanUse() const override;
     void UseBomb() override;
     bool BeforeCharge() override;
 

@@ -40,10 +40,7 @@ void freezeBombScript::UpdateFreCounterTxt() {
 void freezeBombScript::UseBomb() {
     if (AudioSource* s = freezeSoundSource.get()) s->Play();
     const Template* wave = frostWave.get();
-    if (!wave) {
-        Log::Warning("freezeBombScript on " + gameObject()->Path() + ": no frost wave to make");
-        return;
-    }
+    if (!wave) return;
     const GameObject* origin = frostOrigin.get();
     const Transform& from = origin ? origin->transform() : transform();
     lastWave = SceneLoader::Instantiate(*wave, from.position(), from.rotation());

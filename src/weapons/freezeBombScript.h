@@ -36,6 +36,8 @@ class freezeBombScript : public BombButton {
   protected:
     int& Stock(Entries& e) const override;
     int MaxStock() const override { return kMaxStock; }
+    /// The wave's template.
+    bool CanUse() const override { return frostWave.get() != nullptr; }
     void UseBomb() override;
 };
 

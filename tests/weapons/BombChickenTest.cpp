@@ -5,16 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "BombButtonRig.h"
 #include "ReceiverDoubles.h"
 #include "persist/sm.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "round/SaucerSetUp.h"
 #include "support/TestWorld.h"
 #include "weapons/chiBombExplodeScript.h"
@@ -45,19 +42,13 @@ class BombChickenTest : public ::testing::Test {
         ex = blast->AddComponent<chiBombExplodeScript>();
         blast->SetActive(false);
 
-        GameObject* b = GameObject::Create("ChickenBombButton");
-        face = GameObject::Create("Fill", &b->transform())->AddComponent<Image>();
-        count = GameObject::Create("Count", &b->transform())->AddComponent<Text>();
-        click = b->AddComponent<AudioSource>();
-        click->playOnAwake = false;
-        button = b->AddComponent<chiBombScript>();
+        button = test::AddBombButton<chiBombScript>("ChickenBombButton");
+        face = button->ButtonImg.get();
+        count = button->countText.get();
+        ASSERT_TRUE(button->refuseSound);
         button->chiSpawn = spawn;
         button->ChiBarrelObj = barrel;
         button->explosion = blast;
-        button->ButtonImg = face;
-        button->countText = count;
-        button->click = click;
-        ASSERT_TRUE(button->refuseSound.Set("refuse"));
         world.Frames(1);
     }
     void Stock(int n) {
@@ -80,7 +71,7 @@ class BombChickenTest : public ::testing::Test {
             if (c.receiver == receiver) dealt += c.amount;
         return dealt;
     }
-    bool Refused() { return world.engine().System<AudioSystem>().IsPlaying("refuse"); }
+    static bool Refused() { return test::RefusalPlaying(); }
 
     test::TestWorld world;
     GameObject* spawn = nullptr;
@@ -89,7 +80,6 @@ class BombChickenTest : public ::testing::Test {
     chiBombExplodeScript* ex = nullptr;
     Image* face = nullptr;
     Text* count = nullptr;
-    AudioSource* click = nullptr;
     chiBombScript* button = nullptr;
 };
 
@@ -163,6 +153,20 @@ TEST_F(BombChickenTest, ADamagedNegativeStockCountsAsNone) {
     button->ChiBombClicked();
     EXPECT_TRUE(Refused());
     EXPECT_FALSE(button->explodeOnce);
+}
+
+TEST_F(BombChickenTest, AButtonWithoutItsDropPointOrBlastKeepsTheBomb) {
+    Stock(2);
+    button->explosion = {};
+    world.Seconds(1.5f);
+    button->ChiBombClicked();
+    EXPECT_TRUE(Refused());
+    EXPECT_EQ(sm::Load().chiLvl, 2) << "nothing went off, so nothing is taken";
+    EXPECT_TRUE(button->chargeReady);
+    int warnings = 0;
+    for (const std::string& line : world.TakeLog())
+        warnings += line.find("nothing to go off with") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
 }
 
 struct DamageCase {

@@ -7,16 +7,14 @@
 #include <cmath>
 #include <string>
 
+#include "BombButtonRig.h"
 #include "persist/sm.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/SceneSearch.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "round/Freezable.h"
 #include "support/TestWorld.h"
@@ -42,15 +40,9 @@ class FreezeBombTest : public ::testing::Test {
     void SetUp() override {
         camera = GameObject::Create("Main Camera");
         camera->transform().SetPosition({0, 1.7f, 0});
-        GameObject* b = GameObject::Create("FreezeBombButton");
-        count = GameObject::Create("Count", &b->transform())->AddComponent<Text>();
-        click = b->AddComponent<AudioSource>();
-        click->playOnAwake = false;
-        button = b->AddComponent<freezeBombScript>();
-        button->countText = count;
-        button->click = click;
-        button->ButtonImg = GameObject::Create("Fill", &b->transform())->AddComponent<Image>();
-        ASSERT_TRUE(button->refuseSound.Set("refuse"));
+        button = test::AddBombButton<freezeBombScript>("FreezeBombButton");
+        count = button->countText.get();
+        ASSERT_TRUE(button->refuseSound);
         ASSERT_TRUE(button->frostWave.Set("FrostWave"));
         button->frostOrigin = camera;
         world.Frames(1);
@@ -88,12 +80,11 @@ class FreezeBombTest : public ::testing::Test {
         button->FreBombClicked();
         return button->lastWave.get();
     }
-    bool Refused() { return world.engine().System<AudioSystem>().IsPlaying("refuse"); }
+    static bool Refused() { return test::RefusalPlaying(); }
 
     test::TestWorld world;
     GameObject* camera = nullptr;
     Text* count = nullptr;
-    AudioSource* click = nullptr;
     freezeBombScript* button = nullptr;
 };
 

@@ -10,6 +10,8 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "round/RoundContext.h"
+#include "round/RoundEvents.h"
 
 namespace pb {
 
@@ -26,6 +28,11 @@ int BombButton::RefreshCounter() {
     const int held = StockOf(e);
     ShowCount(held);
     return held;
+}
+
+void BombButton::Awake() {
+    if (RoundEvents* events = RoundContext::events())
+        events->playStarted.Listen(*this, [this](bool) { OnEnable(); });
 }
 
 void BombButton::OnEnable() {

@@ -38,6 +38,8 @@ class BombButton : public Behaviour {
     float chargeRate = kChargeRate;   ///< charge per second of game time
     bool chargeReady = false;         ///< full: a press uses a bomb
 
+    /// Listens for the round's start (PLAY), when the counter shows the stock bought in the shop.
+    void Awake() override;
     /// The counter shows the stock whenever the button is shown.
     void OnEnable() override;
     /// The meter (see the class comment).

@@ -34,8 +34,8 @@ class BombSceneTest : public ::testing::Test {
         GameSetup::AddConsoleCommands(console);
         ASSERT_EQ(Run("load SampleScene").value("scene", ""), "SampleScene");
         Run("frames 2");
-        ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
     }
+    void Play() { ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false)); }
     json Run(const std::string& line) { return json::parse(console.Execute(line)); }
     json Get(const std::string& path, const std::string& field) {
         return Run("get \"" + path + "\" " + field)["value"];
@@ -59,6 +59,7 @@ class BombSceneTest : public ::testing::Test {
 };
 
 TEST_F(BombSceneTest, TheChickenBombKillsTheRunnersAndTheFreezeBombFreezesTheNextOnes) {
+    Play();
     EXPECT_EQ(Get(std::string(kChiButton) + "/Count", "Text.text"), "2/3");
     EXPECT_EQ(Get(std::string(kFreButton) + "/Count", "Text.text"), "2/4");
     EXPECT_EQ(Get(kChiButton, "GameObject.activeInHierarchy"), true) << "shown in the round";
@@ -88,6 +89,20 @@ TEST_F(BombSceneTest, TheChickenBombKillsTheRunnersAndTheFreezeBombFreezesTheNex
     EXPECT_EQ(Get(std::string(kFreButton) + "/Count", "Text.text"), "1/4");
     EXPECT_FALSE(Run("find component:frostBombPartParentScript")["objects"].empty())
         << "the wave is in the scene";
+}
+
+TEST_F(BombSceneTest, BombsBoughtInTheShopBeforePlayShowOnTheCounters) {
+    ASSERT_TRUE(Run("call /CoinCounter Money.AddMoneyPurchase 9000").value("ok", false));
+    ASSERT_TRUE(Run("click /StartMenu/ShopButton").value("ok", false));
+    Run("frames 5");
+    ASSERT_TRUE(Run("click /Shop/Page0/Window/Supplies/ChickenBomb/Buy").value("ok", false));
+    ASSERT_TRUE(Run("click /Shop/Page0/Window/Supplies/FreezeBomb/Buy").value("ok", false));
+    ASSERT_EQ(Record()["chiLvl"], 3);
+    ASSERT_TRUE(Run("click /Shop/Page0/Window/PlayButton").value("ok", false));
+    Run("wait 1.5");
+    ASSERT_EQ(Get("/WaveController", "WaveSpawner.playtime"), true) << "the round started";
+    EXPECT_EQ(Get(std::string(kChiButton) + "/Count", "Text.text"), "3/3");
+    EXPECT_EQ(Get(std::string(kFreButton) + "/Count", "Text.text"), "3/4");
 }
 
 }  // namespace

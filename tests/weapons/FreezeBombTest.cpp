@@ -9,9 +9,13 @@
 
 #include "BombButtonRig.h"
 #include "persist/sm.h"
+#include "platform/core/AssetRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SceneSearch.h"
+#include "platform/core/Template.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -211,6 +215,38 @@ TEST_F(FreezeBombTest, TheGroundFrostFreezesRunningChickensThatStepOnIt) {
     world.Frames(3);
     EXPECT_EQ(runner->freezes, 1);
     EXPECT_EQ(jumper->freezes, 0) << "the ground frost is the runners' only";
+}
+
+TEST(FreezeBombKinds, EveryChickenKindsDetectorLeadsToItsOwnFreeze) {
+    test::TestWorld world;
+    const struct {
+        const char* chicken;
+        const char* behaviour;
+        const char* detector;
+    } kinds[] = {
+        {"Enemy", "EnemyController", "fd"},
+        {"Enemy2", "Enemy2Controller", "fd2"},
+        {"Enemy3", "Enemy3Controller", "fd3"},
+        {"Enemy4", "Enemy4Controller", "fd4"},
+    };
+    for (const auto& k : kinds) {
+        const std::shared_ptr<const Template> tpl = Assets::Get<Template>(k.chicken);
+        ASSERT_NE(tpl, nullptr) << k.chicken;
+        GameObject* chicken = SceneLoader::Instantiate(*tpl);
+        ASSERT_NE(chicken, nullptr) << k.chicken;
+        GameObject* detector = nullptr;
+        for (GameObject* go : SceneSearch::Tagged({k.detector}))
+            if (go->transform().IsChildOf(chicken->transform())) detector = go;
+        ASSERT_NE(detector, nullptr) << k.chicken << " has its detector";
+        EXPECT_EQ(detector->layer, Layers::NameToLayer("FreezeDetect")) << k.chicken;
+        Freezable* owner = Freezable::OwnerOf(*detector);
+        ASSERT_NE(owner, nullptr) << k.chicken;
+        EXPECT_EQ(dynamic_cast<Component*>(owner), chicken->GetComponentByName(k.behaviour)) << k.chicken;
+        EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::NameToLayer("Frost"), detector->layer))
+            << "the frost meets " << k.chicken << "'s detector";
+        world.engine().Destroy(chicken);
+        world.Frames(1);
+    }
 }
 
 }  // namespace

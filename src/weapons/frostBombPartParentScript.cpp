@@ -34,6 +34,8 @@ void frostBombPartParentScript::Settle() {
         Transform* loose = t.GetChild(kLooseChild);
         loose->SetParent(nullptr, true);
         looseChild = &loose->gameObject();
+        // Set loose, it would outlive the wave: it goes when the wave goes.
+        if (Engine* e = Engine::Current()) e->Destroy(&loose->gameObject(), kLifetime);
     }
 }
 
@@ -52,11 +54,6 @@ void frostBombPartParentScript::LayGround() {
         g.SetRotation(Quaternion::Euler(-90, 180, 0));
         g.SetParent(&transform(), true);
     }
-}
-
-void frostBombPartParentScript::OnDestroy() {
-    if (GameObject* loose = looseChild.get())
-        if (Engine* e = Engine::Current()) e->Destroy(loose);
 }
 
 void frostBombPartParentScript::Freeze(Freezable& chicken) {

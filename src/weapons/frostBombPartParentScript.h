@@ -40,8 +40,6 @@ class frostBombPartParentScript : public Behaviour {
 
     /// The start (see the class comment).
     void Start() override;
-    /// The loose child leaves with the wave.
-    void OnDestroy() override;
 
     /// Freezes `chicken` unless this wave froze it already.
     void Freeze(Freezable& chicken);

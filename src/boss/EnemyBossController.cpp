@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "boss/BossEnvironmentController.h"
 #include "boss/EffectTimeControllerScript.h"
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Target.h"
@@ -288,7 +289,9 @@ void EnemyBossController::Start() {
     if (WaveSpawner* round = ws.get()) {
         round->bossMode = true;
         round->ChangeThingsToInfinitMode();
-        round->SetEnabled(false);  // its wave cycle waits for level 2
+        // Its wave cycle waits for level 2. Switched off only after this frame's starts: a
+        // behaviour switched off before its own Start would never set its round up.
+        StartSequence(SwitchRoundOff());
     }
     LinkArena();
     bossLevelMultiplier -= 1;
@@ -310,7 +313,9 @@ void EnemyBossController::LinkArena() {
     if (!LPAnimator) LPAnimator = animatorOf(kLeftPillar);
     if (!RPAnimator) RPAnimator = animatorOf(kRightPillar);
     if (!TNTSpawnPoint) TNTSpawnPoint = GameObject::Find(kTntSpawnPoint);
-    if (!bEnv) bEnv = GameObject::Find(kBossEnvironment);
+    if (!bEnv)
+        if (GameObject* g = GameObject::Find(kBossEnvironment))
+            bEnv = g->GetComponent<BossEnvironmentController>();
 }
 
 void EnemyBossController::SetStart() {
@@ -342,6 +347,11 @@ void EnemyBossController::SetHealthBarColour() const {
     const float at = f * static_cast<float>(bossBarGradient.size() - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(at), bossBarGradient.size() - 2);
     fill->color = Color::Lerp(bossBarGradient[i], bossBarGradient[i + 1], at - static_cast<float>(i));
+}
+
+Sequence EnemyBossController::SwitchRoundOff() {
+    co_await NextFrame{};
+    if (WaveSpawner* round = ws.get()) round->SetEnabled(false);
 }
 
 Sequence EnemyBossController::Intro() {

@@ -17,6 +17,7 @@ namespace pb {
 
 class Animator;
 class AudioSource;
+class BossEnvironmentController;
 class EffectTimeControllerScript;
 class GameObject;
 class Image;
@@ -39,7 +40,7 @@ class EnemyBossController : public BossLink {
     // The round and the arena.
     Ref<WaveSpawner> ws;                   ///< the round controller (found at start)
     Ref<GameObject> ms;                    ///< the music's object (tag "Music", found at start)
-    Ref<GameObject> bEnv;                  ///< the arena's storm ("BossEnvironment")
+    Ref<BossEnvironmentController> bEnv;   ///< the arena's storm ("BossEnvironment")
     Ref<EffectTimeControllerScript> etcs;  ///< the eye laser
 
     // Health and levels.
@@ -186,6 +187,7 @@ class EnemyBossController : public BossLink {
     int Level() const { return static_cast<int>(bossLevelMultiplier); }
     void MusicCall(const char* method) const;
 
+    Sequence SwitchRoundOff();
     Sequence Intro();
     Sequence Idle();
     Sequence LaserDown(bool end);

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "boss/BossEnvironmentController.h"
 #include "boss/EnemyBossController.h"
 #include "frontend/PauseScript.h"
 #include "frontend/ShowIf.h"
@@ -419,6 +420,11 @@ void menu::StartBossRound() {
     }
     if (Animator* anim = boss->GetComponent<Animator>()) anim->SetTrigger("End_Start_Idle");
     if (EnemyBossController* controller = boss->GetComponent<EnemyBossController>()) controller->SetStart();
+    // Then the arena: the storm starts and the sun's dusk light comes up.
+    if (auto* arena = SceneSearch::First<BossEnvironmentController>()) {
+        arena->BossEnviroManualStart();
+        if (Animator* sun = arena->dLight.get()) sun->SetTrigger(BossEnvironmentController::kStartSunTrigger);
+    }
 }
 
 void menu::ShowScreenTutorial() {

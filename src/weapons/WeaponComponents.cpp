@@ -15,6 +15,12 @@
 #include "weapons/SlowMoScript.h"
 #include "weapons/ZoomButton.h"
 #include "weapons/pelletScript.h"
+#include "weapons/chiBombExplodeScript.h"
+#include "weapons/chiBombScript.h"
+#include "weapons/csParticleMove.h"
+#include "weapons/freezeBombScript.h"
+#include "weapons/freezeZoneScript.h"
+#include "weapons/frostBombPartParentScript.h"
 
 namespace pb {
 
@@ -38,6 +44,13 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<ZoomButton>("ZoomButton");
     ComponentRegistry::Add<SlowMoScript>("SlowMoScript");
     SharedStatics::Add("SlowMoScript.charge", &SlowMoScript::charge, 0.0f);
+    // The bombs: the two buttons, the chicken bomb's blast, the frost wave and the ground frost.
+    ComponentRegistry::Add<chiBombScript>("chiBombScript");
+    ComponentRegistry::Add<chiBombExplodeScript>("chiBombExplodeScript");
+    ComponentRegistry::Add<freezeBombScript>("freezeBombScript");
+    ComponentRegistry::Add<frostBombPartParentScript>("frostBombPartParentScript");
+    ComponentRegistry::Add<csParticleMove>("csParticleMove");
+    ComponentRegistry::Add<freezeZoneScript>("freezeZoneScript");
 }
 
 }  // namespace pb

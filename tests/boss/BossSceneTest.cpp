@@ -12,6 +12,7 @@
 #include "boss/EnemyBossController.h"
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Target.h"
+#include "enemies/tntScript.h"
 #include "persist/sm.h"
 #include "platform/automation/AutomationConsole.h"
 #include "platform/core/GameObject.h"
@@ -174,6 +175,35 @@ TEST_F(BossScene, TheBeamAndTheDeathKillTheSaucers) {
     // The boss's death takes 600 from every saucer.
     boss->TakeDamageBoss(2000, 0);
     EXPECT_FALSE(two->GetComponent<Enemy3Controller>()->alive);
+}
+
+// A peck drops two barrels by parachute to the pillar zones; shot there, the pillars fall on the
+// boss's wings during the slow rear-back: 20 + 20 + 30 (right first) and the hurt ends the peck.
+TEST_F(BossScene, BarrelsShotInTheirZonesDropThePillarsOnThePeckingBoss) {
+    Play();
+    boss->playerDead = true;  // no attack of its own choosing meanwhile
+    boss->randAttack = 1;
+    ASSERT_FALSE(run("call /Boss Animator.SetTrigger [\"A1_Trig\"]").contains("error"));
+    run("frames 2");
+    ASSERT_TRUE(boss->BarrelL && boss->BarrelR);
+    tntScript* left = boss->BarrelL->GetComponent<tntScript>();
+    tntScript* right = boss->BarrelR->GetComponent<tntScript>();
+    bool landed = false;
+    for (int i = 0; i < 40 && !landed; ++i) {
+        run("wait 0.25");
+        landed = left->inLeftZone && right->inRightZone;
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_EQ(run("call /Boss Animator.GetCurrentStateName")["result"], "Peck") << "still rearing back";
+    const float before = boss->bossCurrentHealth;
+    right->TakeDamageTnt(100);
+    EXPECT_FLOAT_EQ(before - boss->bossCurrentHealth, 20);
+    run("frames 1");
+    left->TakeDamageTnt(100);
+    EXPECT_FLOAT_EQ(before - boss->bossCurrentHealth, 70);
+    run("wait 0.3");
+    EXPECT_EQ(run("call /Boss Animator.GetCurrentStateName")["result"], "Hurt");
+    EXPECT_EQ(boss->wingCount, 0) << "the hurt reset the pillars";
 }
 
 TEST_F(BossScene, TheBeamStrikesThePlayer) {

@@ -23,6 +23,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
+#include "enemies/tntScript.h"
 #include "round/GameNames.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
@@ -36,9 +37,10 @@ namespace pb {
 
 namespace {
 
-// The boss counts as one more chicken (its hit boxes are its colliders; "alive" is its own field).
-constexpr const char* kChickenTags[] = {names::tag::kEnemy, names::tag::kEnemy2, names::tag::kEnemy3,
-                                        names::tag::kEnemy4, names::tag::kBoss};
+// The boss counts as one more chicken (its hit boxes are its colliders; "alive" is its own field),
+// and so does a boss-level barrel that has landed by its pillar (shot there, it drops the pillar).
+constexpr const char* kChickenTags[] = {names::tag::kEnemy,  names::tag::kEnemy2, names::tag::kEnemy3,
+                                        names::tag::kEnemy4, names::tag::kBoss,   names::tag::kTnt};
 constexpr float kSearchEvery = 0.5f;      ///< seconds of real time between scene searches
 constexpr float kClickEvery = 1.0f;       ///< seconds of real time between PlayButton clicks
 constexpr float kRayLength = 500.0f;      ///< metres: farther than any arena
@@ -126,6 +128,11 @@ Bot& Bot::Attach(Engine& engine, bool beginsInputFrames, int levels) {
 
 bool Bot::Living(const GameObject& chicken) {
     if (!chicken.activeInHierarchy()) return false;
+    if (chicken.tag == names::tag::kTnt) {
+        const tntScript* barrel = chicken.GetComponent<tntScript>();
+        return barrel && barrel->bossOn && (barrel->inLeftZone || barrel->inRightZone) &&
+               barrel->tntCurrentHealth > 0;
+    }
     // The "alive" field of each registered type, looked up once per type.
     static std::unordered_map<const std::string*, const FieldInfo*> aliveFields;
     for (const auto& c : chicken.components()) {

@@ -3,14 +3,10 @@
 // map level 2.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 #include "persist/sm.h"
+#include "support/RunProgram.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -22,20 +18,15 @@ TEST(BotRoundTest, MapLevelOneWonByTheBotContinuesIntoMapLevelTwo) {
     e.SelectLevel = 1;
     e.Scene1Active = 1;
     sm::Save(e);
-    const std::string cmd = std::string(PB_TEST_BINARY_DIR) +
-                            "/src/app/plumeblast --headless --bot-levels 2 --scene SampleScene --seed 7 --frames 216000 "
-                            "--data-dir " +
-                            world.dataDir().string() + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::vector<std::string> lines;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get())) lines.emplace_back(buf.data());
-    const int status = pclose(pipe.release());
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const test::ProgramRun run = test::RunProgram(std::string(PB_TEST_BINARY_DIR) +
+                                                  "/src/app/plumeblast --headless --bot-levels 2 --scene "
+                                                  "SampleScene --seed 7 --frames 216000 --data-dir " +
+                                                  world.dataDir().string());
+    ASSERT_NE(run.exitCode, -1);
+    EXPECT_EQ(run.exitCode, 0);
     std::string end, errors;
     bool wonFirst = false, continued = false;
-    for (const std::string& line : lines) {
+    for (const std::string& line : run.lines) {
         if (line.rfind("bot: round over", 0) == 0) end = line;
         if (line.rfind("bot: level won", 0) == 0) wonFirst = true;
         if (line.find("continuing to MainScene") != std::string::npos) continued = true;

@@ -2,15 +2,11 @@
 // the eyes and the landed barrels, beats the boss, and the record counts the win.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 #include "persist/LevelRoute.h"
 #include "persist/sm.h"
+#include "support/RunProgram.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -25,22 +21,15 @@ TEST(BossBotTest, TheBotBeatsTheBossAndTheRecordCountsIt) {
     e.targetLvl = 4;
     e.BossSeen = 1;
     sm::Save(e);
-    const std::string cmd =
+    const test::ProgramRun run = test::RunProgram(
         std::string(PB_TEST_BINARY_DIR) +
-        "/src/app/plumeblast --headless --bot --scene SampleSceneBoss --seed 2 --frames 60000 "
-        "--data-dir " +
-        world.dataDir().string() + " 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
-    ASSERT_TRUE(pipe);
-    std::vector<std::string> lines;
-    std::array<char, 4096> buf;
-    while (fgets(buf.data(), buf.size(), pipe.get()))
-        lines.emplace_back(buf.data());
-    const int status = pclose(pipe.release());
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+        "/src/app/plumeblast --headless --bot --scene SampleSceneBoss --seed 2 --frames 60000 --data-dir " +
+        world.dataDir().string());
+    ASSERT_NE(run.exitCode, -1);
+    EXPECT_EQ(run.exitCode, 0);
     std::string end, errors;
     int levelChanges = 0;
-    for (const std::string& line : lines) {
+    for (const std::string& line : run.lines) {
         if (line.rfind("bot: round over", 0) == 0) end = line;
         if (line.rfind("lvl up", 0) == 0) ++levelChanges;
         if (line.rfind("error", 0) == 0) errors += line;

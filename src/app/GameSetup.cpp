@@ -1,5 +1,6 @@
 #include "app/GameSetup.h"
 
+#include "boss/BossComponents.h"
 #include "enemies/EnemyComponents.h"
 #include "frontend/FrontendComponents.h"
 #include "frontend/LevelLaunch.h"
@@ -27,6 +28,7 @@ void GameSetup::RegisterAll() {
         RegisterRoundComponents();
         RegisterEnemyComponents();
         RegisterWeaponComponents();
+        RegisterBossComponents();
         RegisterFrontendComponents();
         RegisterShopComponents();
         RegisterServicesComponents();

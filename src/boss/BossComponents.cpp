@@ -2,6 +2,10 @@
 #include "boss/BossComponents.h"
 
 #include "boss/ArmyBarrelChickController.h"
+#include "boss/GLUIWhiteFlashScript.h"
+#include "boss/armyBarrelChick.h"
+#include "boss/glPartFloatSpinScript.h"
+#include "boss/glUiScript.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace pb {
@@ -9,6 +13,10 @@ namespace pb {
 void RegisterBossComponents() {
     // The grenade launcher's keeper and the army-chicken event.
     ComponentRegistry::Add<ArmyBarrelChickController>("ArmyBarrelChickController");
+    ComponentRegistry::Add<armyBarrelChick>("armyBarrelChick");
+    ComponentRegistry::Add<glPartFloatSpinScript>("glPartFloatSpinScript");
+    ComponentRegistry::Add<glUiScript>("glUiScript");
+    ComponentRegistry::Add<GLUIWhiteFlashScript>("GLUIWhiteFlashScript");
 }
 
 }  // namespace pb

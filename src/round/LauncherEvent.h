@@ -26,6 +26,8 @@ class LauncherEvent : public Behaviour {
     virtual void StopBonusGL() = 0;
     /// After a revive: with three parts held and no hand-over running, the hand-over starts.
     virtual void CheckIfCanBonusGun() = 0;
+    /// A wave of a level was completed, or endless mode started: an army chicken may come soon.
+    virtual void TriggerDelay() = 0;
     /// Shows (the revive) or hides (the win sequence, the death) the event's displays: the
     /// grenade display while the bonus launcher is in hand, else the part display. Outside the
     /// event (the launcher chosen, the boss level) nothing shows.

@@ -66,7 +66,8 @@ void GunGL::StartBonus() {
 }
 
 void GunGL::Update() {
-    if (!buttonPressed) return;
+    // Nothing fires while the game stands still (the bonus launcher's hand-over).
+    if (!buttonPressed || Time::timeScale() == 0) return;
     const float now = Time::time();
     if (now < nextTimeToFire) return;
     fireRateSG = kFireRate;

@@ -146,6 +146,9 @@ void ArmyBarrelChickController::Start() {
     const Entries e = sm::Load();
     if (e.Scene1Active == 1) circleSize = kLevel1CircleSize;
     boss = e.BossMode == 1 || (ws && ws->bossMode);
+    // No army chickens in the boss level: its arena shows no barrel hatches either.
+    if (boss)
+        if (GameObject* g1 = GameObject::FindWithTag("G1")) g1->SetActive(false);
     PlaceWarningCircle();
     // A completed wave of a level may bring an army chicken (endless mode has its own rhythm).
     if (RoundEvents* events = RoundContext::events(); events && !listening_) {

@@ -16,6 +16,8 @@
 #include "platform/core/Time.h"
 #include "round/LauncherEvent.h"
 #include "round/Player.h"
+#include "round/RoundContext.h"
+#include "round/RoundEvents.h"
 #include "round/WaveSpawner.h"
 #include "weapons/Gun.h"
 #include "weapons/GunGL.h"
@@ -324,6 +326,39 @@ TEST_F(ArmyChickTest, NoEventInTheBossLevelOrWithoutTheBonus) {
     event->bonus = true;
     event->TriggerDelay();
     EXPECT_EQ(event->runningSequences(), before + 1) << "a check 2 to 6 s later";
+}
+
+TEST_F(ArmyChickTest, ACompletedWaveOrEndlessModeGivesTheArmyChickenItsChances) {
+    Start(0);
+    const int before = event->runningSequences();
+    RoundContext::events()->waveCompleted.Raise(0);
+    EXPECT_EQ(event->runningSequences(), before + 1) << "one check 2 to 6 s after the wave";
+    world.Seconds(6.1f);
+    EXPECT_EQ(event->runningSequences(), before) << "checked once";
+
+    ws->infinitMode = true;
+    RoundContext::events()->waveCompleted.Raise(1);
+    EXPECT_EQ(event->runningSequences(), before) << "endless mode has its own rhythm";
+    event->TriggerDelay();  // endless mode's start
+    EXPECT_EQ(event->runningSequences(), before + 1);
+    world.Seconds(60);
+    EXPECT_EQ(event->runningSequences(), before + 1) << "it goes on checking every 5 to 29 s";
+}
+
+TEST(ArmyChickBoss, TheBossLevelHasNoArmyChickensAndNoHatches) {
+    TestWorld world;
+    Entries e = sm::Load();
+    e.BossMode = 1;
+    e.update3 = 4;
+    e.screenTut = 1;
+    e.Joy = 1;
+    sm::Save(e);
+    ASSERT_TRUE(world.LoadScene("SampleSceneBoss"));
+    world.Frames(2);
+    ArmyBarrelChickController* event = ArmyBarrelChickController::Inst();
+    ASSERT_NE(event, nullptr);
+    EXPECT_TRUE(event->boss);
+    EXPECT_FALSE(GameObject::AtPath("/ArmyChickEvent/ArmyChickLights")->activeSelf());
 }
 
 }  // namespace

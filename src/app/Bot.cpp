@@ -93,13 +93,21 @@ std::vector<GameObject*> Bot::AllChickens() {
 }
 
 std::vector<GameObject*> Bot::LivingChickens() {
-    // A scene search looks at every object, so it runs once a second and keeps the chickens it finds,
-    // active or not (the pool reuses its copies); each frame only those are checked.
+    // A scene search looks at every object, so it keeps the chickens it finds, active or not (the
+    // pool reuses its copies), and each frame only those are checked. It searches again once a
+    // second when objects were made since, and every ten seconds in any case (a tag may change).
     if (--rescanIn_ <= 0) {
         rescanIn_ = kRescanFrames;
-        known_.clear();
-        for (GameObject* g : AllChickens())
-            known_.emplace_back(g);
+        const Engine* engine = Engine::Current();
+        const std::uint64_t made = engine ? engine->objectsMade() : 0;
+        if (made != scannedAtMade_ || --fullRescanIn_ <= 0) {
+            scannedAtMade_ = made;
+            fullRescanIn_ = kFullRescanEvery;
+            known_.clear();
+            colliders_.clear();
+            for (GameObject* g : AllChickens())
+                known_.emplace_back(g);
+        }
     }
     std::vector<GameObject*> out;
     for (const Ref<GameObject>& r : known_)
@@ -134,11 +142,15 @@ bool Bot::Living(const GameObject& chicken) {
     return true;
 }
 
-Vector3 Bot::AimPoint(const GameObject& chicken) {
+namespace {
+// The middle of the live colliders' bounds, or a little above the feet without any.
+template <class Colliders, class Get>
+Vector3 MiddleOf(const GameObject& chicken, const Colliders& colliders, Get get) {
     bool any = false;
     Vector3 lo, hi;
-    for (const Collider* c : chicken.GetComponentsInChildren<Collider>()) {
-        if (!c->isLive()) continue;
+    for (const auto& entry : colliders) {
+        const Collider* c = get(entry);
+        if (!c || !c->isLive()) continue;
         const Bounds b = c->bounds();
         lo = any ? Vector3::Min(lo, b.min()) : b.min();
         hi = any ? Vector3::Max(hi, b.max()) : b.max();
@@ -148,6 +160,23 @@ Vector3 Bot::AimPoint(const GameObject& chicken) {
     const Transform& t = chicken.transform();
     return t.position() + Vector3::up * (0.4f * t.lossyScale().y);
 }
+}  // namespace
+
+Vector3 Bot::AimPoint(const GameObject& chicken) {
+    return MiddleOf(chicken, chicken.GetComponentsInChildren<Collider>(),
+                    [](const Collider* c) { return c; });
+}
+
+Vector3 Bot::KnownAimPoint(const GameObject& chicken) {
+    KnownColliders& known = colliders_[&chicken];
+    if (known.chicken.get() != &chicken) {
+        known.chicken = const_cast<GameObject*>(&chicken);
+        known.colliders.clear();
+        for (Collider* c : chicken.GetComponentsInChildren<Collider>())
+            known.colliders.emplace_back(c);
+    }
+    return MiddleOf(chicken, known.colliders, [](const Ref<Collider>& c) { return c.get(); });
+}
 
 GameObject* Bot::ChooseTarget(const Camera& camera) {
     std::vector<GameObject*> living;
@@ -156,7 +185,7 @@ GameObject* Bot::ChooseTarget(const Camera& camera) {
     return ChooseAmong(camera, living);
 }
 
-GameObject* Bot::ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens) {
+GameObject* Bot::ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens, Bot* bot) {
     const Vector3 eye = camera.transform().position();
     struct Candidate {
         GameObject* chicken;
@@ -165,7 +194,7 @@ GameObject* Bot::ChooseAmong(const Camera& camera, const std::vector<GameObject*
     };
     std::vector<Candidate> inView;
     for (GameObject* g : chickens) {
-        const Vector3 p = AimPoint(*g);
+        const Vector3 p = bot ? bot->KnownAimPoint(*g) : AimPoint(*g);
         const Vector3 v = camera.WorldToViewportPoint(p);
         if (v.z <= camera.nearClipPlane || v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) continue;
         inView.push_back({g, p, Vector3::Distance(eye, p)});
@@ -309,7 +338,7 @@ void Bot::Aim(Camera& camera, Aiming aiming) {
     GameObject* kept = target_.get();
     const bool keep =
         !glance && kept && targetVisible_ && std::find(living.begin(), living.end(), kept) != living.end();
-    GameObject* chicken = keep ? kept : ChooseAmong(camera, living);
+    GameObject* chicken = keep ? kept : ChooseAmong(camera, living, this);
     const bool visible = chicken != nullptr;
     targetVisible_ = visible;
     if (!chicken) {
@@ -331,7 +360,7 @@ void Bot::Aim(Camera& camera, Aiming aiming) {
     // The aim point is measured on the chicken's colliders at each choice and then follows the chicken.
     if (!keep || chicken != aimFor_.get()) {
         aimFor_ = chicken;
-        aimLocal_ = chicken->transform().InverseTransformPoint(AimPoint(*chicken));
+        aimLocal_ = chicken->transform().InverseTransformPoint(KnownAimPoint(*chicken));
     }
     const Heading want = HeadingOf(chicken->transform().TransformPoint(aimLocal_) - eye.position());
     const Heading view = HeadingOf(eye.forward());

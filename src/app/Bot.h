@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -11,6 +12,7 @@
 namespace pb {
 
 class Camera;
+class Collider;
 class Engine;
 class FirstPersonController;
 class GameObject;
@@ -74,8 +76,9 @@ class Bot : public EngineSystem {
     /// The nearest living chicken in the view of `camera` that a ray from the camera reaches; nullptr when
     /// there is none.
     static GameObject* ChooseTarget(const Camera& camera);
-    /// The same among `chickens` (all living).
-    static GameObject* ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens);
+    /// The same among `chickens` (all living); `bot` (when given) keeps their colliders between calls.
+    static GameObject* ChooseAmong(const Camera& camera, const std::vector<GameObject*>& chickens,
+                                   Bot* bot = nullptr);
     /// Where to aim at a chicken: the middle of its colliders (or a little above its feet without any).
     static Vector3 AimPoint(const GameObject& chicken);
     /// Whether an active chicken is alive: no component of it has a reflected "alive" flag that is false.
@@ -91,6 +94,8 @@ class Bot : public EngineSystem {
     void Aim(Camera& camera, Aiming aiming);
     void Drag(Vector2 degrees);
     bool OnTarget(const Camera& camera, const GameObject& chicken) const;
+    /// AimPoint with the chicken's colliders looked up once per scene search.
+    Vector3 KnownAimPoint(const GameObject& chicken);
     void Finish(const std::string& outcome, float now);
     void HoldFire(bool hold);
     void LiftFinger();
@@ -106,9 +111,17 @@ class Bot : public EngineSystem {
     Ref<Player> player_;
     Ref<FirstPersonController> look_;
     Ref<GameObject> target_;
-    static constexpr int kRescanFrames = 60;  ///< frames between scene searches
-    static constexpr int kGlanceFrames = 6;   ///< frames between choices of a chicken
-    std::vector<Ref<GameObject>> known_;      ///< chickens found by the last scene search
+    static constexpr int kRescanFrames = 60;     ///< frames between scene searches
+    static constexpr int kGlanceFrames = 6;      ///< frames between choices of a chicken
+    static constexpr int kFullRescanEvery = 10;  ///< searches skipped at most while no object was made
+    std::vector<Ref<GameObject>> known_;         ///< chickens found by the last scene search
+    std::uint64_t scannedAtMade_ = 0;            ///< the engine's objectsMade() at that search
+    struct KnownColliders {
+        Ref<GameObject> chicken;
+        std::vector<Ref<Collider>> colliders;
+    };
+    std::unordered_map<const GameObject*, KnownColliders> colliders_;  ///< by chicken, since that search
+    int fullRescanIn_ = 0;
     int rescanIn_ = 0;
     bool targetVisible_ = false;
     Ref<GameObject> aimFor_;  ///< the chicken `aimLocal_` was measured on

@@ -6,6 +6,8 @@
 #include "boss/armyBarrelChick.h"
 #include "boss/glPartFloatSpinScript.h"
 #include "boss/glUiScript.h"
+#include "boss/BossEnvironmentController.h"
+#include "boss/StormSunLight.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace pb {
@@ -17,6 +19,8 @@ void RegisterBossComponents() {
     ComponentRegistry::Add<glPartFloatSpinScript>("glPartFloatSpinScript");
     ComponentRegistry::Add<glUiScript>("glUiScript");
     ComponentRegistry::Add<GLUIWhiteFlashScript>("GLUIWhiteFlashScript");
+    ComponentRegistry::Add<BossEnvironmentController>("BossEnvironmentController");
+    ComponentRegistry::Add<StormSunLight>("StormSunLight");
 }
 
 }  // namespace pb

@@ -9,6 +9,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
+#include "round/Freezable.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -26,7 +28,7 @@ class WaveSpawner;
 /// glides straight onto the next point, waits there 0.5 to 2 s and hops on. The last point of a
 /// route lies inside the player's trigger. Also the freeze (5 s in an ice block, dropping to the
 /// ground) and the height cut-off. Lives on the chicken's root next to its TargetE2.
-class Enemy2Controller : public Behaviour {
+class Enemy2Controller : public Behaviour, public Freezable {
   public:
     /// Seconds a freeze lasts (a new freeze starts it again).
     static constexpr float kIceSeconds = 5.0f;
@@ -87,7 +89,9 @@ class Enemy2Controller : public Behaviour {
     void OnTriggerEnter(Collider& other) override;
 
     /// The freeze bomb: the freeze sound, the blue hit marker, then IceOnOffVoid(true).
-    void IcedChicken();
+    void IcedChicken() override;
+    /// Its freeze detector's tag.
+    const char* FreezeDetectorTag() const override { return names::tag::kFreezeDetect2; }
     /// Freezes (drops in its ice block for 5 s; a new freeze refreshes) or thaws (glides or hops on).
     void IceOnOffVoid(bool on);
     /// The killing hit: the last cluck, once.

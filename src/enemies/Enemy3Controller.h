@@ -8,6 +8,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Color.h"
+#include "round/Freezable.h"
+#include "round/GameNames.h"
 #include "round/HitReceiver.h"
 #include "round/SaucerSetUp.h"
 
@@ -35,7 +37,7 @@ class WaveSpawner;
 /// health spots instead, reaching the boss by its registered name until the boss exists.
 /// Movement runs on the physics step, the beam fade and the watches every frame, the search
 /// for a chicken once a second.
-class Enemy3Controller : public HitReceiver, public SaucerSetUp {
+class Enemy3Controller : public HitReceiver, public SaucerSetUp, public Freezable {
   public:
     /// Height of the hover point over the followed chicken (over its local height inside a
     /// "LowZone": kLowHover).
@@ -123,7 +125,9 @@ class Enemy3Controller : public HitReceiver, public SaucerSetUp {
     /// Saucers never reach the player: nothing to remove.
     void QuickDie(bool count) override;
     /// Freeze bomb: a level saucer freezes, a boss saucer takes 100.
-    void IcedChicken();
+    void IcedChicken() override;
+    /// Its freeze detector's tag.
+    const char* FreezeDetectorTag() const override { return names::tag::kFreezeDetect3; }
     /// Finds the slot's path marker (ufoLevelEndTargetNumber) and holds it still.
     void setEndTarget();
     /// Picks a chicken to heal among the fresh running chickens no other saucer has chosen.
@@ -139,6 +143,8 @@ class Enemy3Controller : public HitReceiver, public SaucerSetUp {
 
     void SetUpLevelSaucer(int slot) override;
     void SetUpBossSaucer(int number, bool sayHi) override;
+    /// `bossTypeUfo`.
+    bool IsBossSaucer() const override { return bossTypeUfo; }
 
     /// Reflected fields and methods (scene files, the console, calls by name).
     static void Fields(Reflect<Enemy3Controller>& r);

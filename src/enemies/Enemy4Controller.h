@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
+#include "round/Freezable.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -23,7 +25,7 @@ class WaveSpawner;
 /// come up behind it to its pace (its "e1block" trigger), and when its death clip lands the body it
 /// crushes the chickens under it, shakes the ground and lets its followers go. Lives on the big
 /// chicken's root next to its TargetE4, which owns health and death.
-class Enemy4Controller : public Behaviour {
+class Enemy4Controller : public Behaviour, public Freezable {
   public:
     /// Seconds a freeze lasts (a new freeze starts it again).
     static constexpr float kIceSeconds = 5.0f;
@@ -95,7 +97,9 @@ class Enemy4Controller : public Behaviour {
     /// sound and dust, the ground shake, the crush, the followers let go.
     void CrashEffect();
     /// A freeze from the freeze bomb: only while alive.
-    void IcedChicken();
+    void IcedChicken() override;
+    /// Its freeze detector's tag.
+    const char* FreezeDetectorTag() const override { return names::tag::kFreezeDetect4; }
     /// Freezes (5 s, refreshed by a new freeze) or thaws.
     void IceOnOffVoid(bool on);
 

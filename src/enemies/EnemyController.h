@@ -7,6 +7,8 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/math/Vector3.h"
+#include "round/Freezable.h"
+#include "round/GameNames.h"
 
 namespace pb {
 
@@ -21,7 +23,7 @@ class WaveSpawner;
 /// change how it moves: lift mode, the train jump, following a big chicken and being frozen. Lives on
 /// the chicken's root next to its Target, which starts and ends each life (this component is
 /// switched off while the ragdoll is on, so its per-frame work stops then).
-class EnemyController : public Behaviour {
+class EnemyController : public Behaviour, public Freezable {
   public:
     /// Seconds between the start of one cluck and the next.
     static constexpr float kCluckPeriod = 3.0f;
@@ -99,7 +101,9 @@ class EnemyController : public Behaviour {
     /// The killing hit of an exploding runner: the loop ends with one last cluck.
     void AboutToExplode();
     /// A freeze: the freeze sound, the blue hit marker, then IceOnOffVoid(true).
-    void IcedChicken();
+    void IcedChicken() override;
+    /// Its freeze detector's tag.
+    const char* FreezeDetectorTag() const override { return names::tag::kFreezeDetect; }
     /// Freezes (5 s, refreshed by a new freeze) or thaws (ice runs out, death, deactivation).
     void IceOnOffVoid(bool on);
     /// true: stop at the lift zone `go` and wait (the lift moves the chicken); false: RemoveElevatorStuff().

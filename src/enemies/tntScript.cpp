@@ -3,11 +3,15 @@
 #include <cmath>
 
 #include "enemies/EnemyExplodeScript.h"
+#include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "round/BossLink.h"
 #include "round/GameNames.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
@@ -20,6 +24,7 @@ void tntScript::Fields(Reflect<tntScript>& r) {
         .Field("targetPoint", &tntScript::targetPoint)
         .Field("parachute", &tntScript::parachute)
         .Field("player", &tntScript::player)
+        .Field("eb", &tntScript::eb)
         .Field("ws", &tntScript::ws)
         .Field("tntCurrentHealth", &tntScript::tntCurrentHealth)
         .Field("goLeft", &tntScript::goLeft)
@@ -37,6 +42,10 @@ void tntScript::Fields(Reflect<tntScript>& r) {
 
 void tntScript::Start() {
     if (!player) player = GameObject::FindWithTag(names::tag::kMainCamera);
+    if (sm::Load().SelectLevel == kBossLevel) {
+        StartInBossLevel();
+        return;
+    }
     if (!ws) ws = RoundContext::controller();
     transform().SetLocalScale(Vector3::one * kStandingScale);
     if (tntAnim) tntAnim->SetTrigger("upTrig");
@@ -45,6 +54,56 @@ void tntScript::Start() {
         if (norm) norm->SetActive(false);
         if (pumpk) pumpk->SetActive(true);
     }
+}
+
+void tntScript::StartInBossLevel() {
+    if (!eb) eb = BossLink::Find();
+    bossOn = true;
+    if (parachute) parachute->SetActive(true);
+    if (!targetPoint)
+        targetPoint = GameObject::FindWithTag(goLeft ? names::tag::kLeftTntZone : names::tag::kRightTntZone);
+    if (!targetPoint)
+        Log::Error(std::string("tntScript: the boss level has no object tagged \"") +
+                   (goLeft ? names::tag::kLeftTntZone : names::tag::kRightTntZone) + "\"; " +
+                   gameObject()->name + " stays where it was made");
+    TurnParachuteToPlayer();
+}
+
+void tntScript::Update() {
+    if (!bossOn) return;
+    if (!parachtueOff) {
+        if (GameObject* target = targetPoint.get()) {
+            // It floats until it is there, wherever it started (also straight above the zone).
+            const Vector3 to = target->transform().position();
+            const Vector3 at = transform().position();
+            transform().SetPosition(Vector3::MoveTowards(at, to, kFloatSpeed * Time::deltaTime()));
+            if (transform().position() == to) parachtueOff = true;
+        }
+    }
+    if (parachute) {
+        if (parachtueOff) {
+            if (parachute->activeSelf()) parachute->SetActive(false);
+        } else {
+            TurnParachuteToPlayer();
+        }
+    }
+}
+
+void tntScript::TurnParachuteToPlayer() {
+    GameObject* canopy = parachute.get();
+    GameObject* to = player.get();
+    if (!canopy || !to) return;
+    // Upright, turned about the vertical only: its face looks at the player.
+    Vector3 look = to->transform().position() - canopy->transform().position();
+    look.y = 0;
+    if (look.sqrMagnitude() > 1e-6f)
+        canopy->transform().SetRotation(Quaternion::LookRotation(look, Vector3::up));
+}
+
+void tntScript::OnTriggerEnter(Collider& other) {
+    const std::string& tag = other.gameObject()->tag;
+    if (tag == names::tag::kLeftTntZone) inLeftZone = true;
+    if (tag == names::tag::kRightTntZone) inRightZone = true;
 }
 
 void tntScript::TakeHit(float amount, HitZone, const std::optional<HitPlace>&) {
@@ -77,6 +136,13 @@ void tntScript::DestroyTnt() {
     }
     if (!bossOn)
         if (WaveSpawner* spawner = ws.get()) spawner->tntBarrelDelay(tntNo);
+    if (inLeftZone || inRightZone) {
+        if (!eb) eb = BossLink::Find();
+        if (BossLink* boss = eb.get()) {
+            if (inLeftZone) boss->PillarFaller(true);
+            if (inRightZone) boss->PillarFaller(false);
+        }
+    }
     if (Engine* e = Engine::Current()) e->Destroy(gameObject());
 }
 

@@ -9,6 +9,8 @@
 namespace pb {
 
 class Animator;
+class BossLink;
+class Collider;
 class GameObject;
 class WaveSpawner;
 
@@ -16,10 +18,19 @@ class WaveSpawner;
 /// goes off with the large blast (a copy of `ExplosionMED`), tells the round controller that its
 /// spot is free after a cool-down, and is removed. A barrel blows up once, however many hits in
 /// the same frame find its health at 0 (several pellets, a ray and a grenade).
+///
+/// In the boss level (map level 4) the boss drops barrels instead: one comes down under its
+/// parachute, which keeps turning to the player, floats to its pillar zone ("LeftTntZone" when
+/// `goLeft`, else "RightTntZone") and lands there. Going off inside a zone, it drops that side's
+/// pillar onto the boss (`BossLink::PillarFaller`).
 class tntScript : public HitReceiver, public SpotBarrel {
   public:
     /// Uniform scale of a barrel standing on a spot of a wave level.
     static constexpr float kStandingScale = 0.54f;
+    /// Units a second a boss-level barrel floats towards its zone.
+    static constexpr float kFloatSpeed = 5.0f;
+    /// The map level of the boss arena (`SelectLevel`).
+    static constexpr int kBossLevel = 4;
     /// The large blast goes off this far above the barrel's foot.
     static constexpr float kBlastHeight = 1.0f;
 
@@ -28,6 +39,7 @@ class tntScript : public HitReceiver, public SpotBarrel {
     Ref<GameObject> targetPoint;      ///< the zone a boss-level barrel floats to
     Ref<GameObject> parachute;        ///< shown only while a boss-level barrel floats down
     Ref<GameObject> player;           ///< the object tagged "MainCamera"
+    Ref<BossLink> eb;                 ///< the boss (boss level only)
     Ref<WaveSpawner> ws;              ///< the round controller
     float tntCurrentHealth = 10;      ///< set by the template
     bool goLeft = false;              ///< boss level: heads for the left zone
@@ -40,8 +52,13 @@ class tntScript : public HitReceiver, public SpotBarrel {
     Ref<GameObject> norm;    ///< the plain look
     Ref<GameObject> pumpk;   ///< the pumpkin look
 
-    /// First frame: finds the player and the round controller, stands at its size and pops up.
+    /// First frame: finds the player; in the boss level the boss and its zone, with the parachute
+    /// open; elsewhere the round controller, and it stands at its size and pops up.
     void Start() override;
+    /// Boss level: floats to its zone, the parachute turned to the player until it lands.
+    void Update() override;
+    /// Boss level: a pillar zone's trigger marks the barrel as in that zone.
+    void OnTriggerEnter(Collider& other) override;
 
     /// Damage; at 0 or below the barrel blows up.
     void TakeDamageTnt(float amount);
@@ -62,6 +79,9 @@ class tntScript : public HitReceiver, public SpotBarrel {
     static void Fields(Reflect<tntScript>& r);
 
   private:
+    void StartInBossLevel();
+    void TurnParachuteToPlayer();
+
     bool exploded_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boss/ArmyBarrelChickController.h"
+#include "boss/BossEnvironmentController.h"
 #include "frontend/PauseScript.h"
 #include "frontend/ShowIf.h"
 #include "frontend/deathMenu.h"
@@ -428,6 +429,11 @@ void menu::StartBossRound() {
     // The boss is reached by name until it is built; its arena's start and sun come with it.
     if (Component* controller = ReflectedCall::Find(boss, "EnemyBossController"))
         ReflectedCall::Call(controller, "SetStart", {});
+    // Then the arena: the storm starts and the sun's dusk light comes up.
+    if (auto* arena = SceneSearch::First<BossEnvironmentController>()) {
+        arena->BossEnviroManualStart();
+        if (Animator* sun = arena->dLight.get()) sun->SetTrigger(BossEnvironmentController::kStartSunTrigger);
+    }
 }
 
 void menu::ShowScreenTutorial() {

@@ -24,6 +24,10 @@ inline constexpr char kBossEyeHitBoxL[] = "BossEyeHitBoxL";
 inline constexpr char kBossEyeHitBoxR[] = "BossEyeHitBoxR";
 inline constexpr char kEnemyRig[] = "EnemyRig";  ///< a chicken's ragdoll parts
 inline constexpr char kFreezeDetect[] = "fd";    ///< a chicken's freeze detector ("fd" … "fd4")
+// The other kinds' freeze detectors (the running chicken's is kFreezeDetect).
+inline constexpr char kFreezeDetect2[] = "fd2";  ///< a jumping chicken's
+inline constexpr char kFreezeDetect3[] = "fd3";  ///< a flying saucer's
+inline constexpr char kFreezeDetect4[] = "fd4";  ///< a big chicken's
 // What reaches the player's trigger besides chickens.
 inline constexpr char kBossLaser[] = "BossLaser";
 inline constexpr char kBeakHitBox[] = "BeakHitBox";
@@ -51,6 +55,8 @@ inline constexpr char kBigChickChild[] = "bigChikChild";  ///< the giant chick's
 inline constexpr char kSpawnPoints[] = "spawnPoints";
 inline constexpr char kJumpSpawnPoints[] = "jumpSpawnPoints";
 inline constexpr char kTntBarrelSpawn[] = "tntBarrelSpawn";
+inline constexpr char kLeftTntZone[] = "LeftTntZone";    ///< where a boss barrel lands by the left pillar
+inline constexpr char kRightTntZone[] = "RightTntZone";  ///< … and by the right pillar
 inline constexpr char kBarrelSpawn[] = "BarrelSpawn";
 inline constexpr char kJumpPointsG1[] = "jumpPointsG1";
 inline constexpr char kJumpPointsG2[] = "jumpPointsG2";

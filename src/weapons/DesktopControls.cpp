@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
 #include "round/WaveSpawner.h"
@@ -81,6 +82,12 @@ void DesktopControls::UpdateRifle(bool running) {
     if (pressable && Shown(slowMotionButton) && Bindings::Pressed("SlowMotion")) PressSlowMotion();
 }
 
+void DesktopControls::ClickBomb(const Ref<GameObject>& button, const char* operation) {
+    GameObject* b = button.get();
+    if (!b || !b->activeInHierarchy() || !Bindings::Pressed(operation)) return;
+    if (Button* click = b->GetComponent<Button>()) click->Click();
+}
+
 GunSG* DesktopControls::ShotgunInHand() const {
     const Player* p = player.get();
     if (!p || p->gunType != 2) return nullptr;
@@ -106,6 +113,10 @@ void DesktopControls::Update() {
     if (!doubleShotHeld_.id().empty() && !Bindings::Held("DoubleShot")) {
         if (GunSG* shotgun = doubleShotHeld_.get()) shotgun->DoubleShotUp();
         doubleShotHeld_ = {};
+    }
+    if (running) {
+        ClickBomb(chickenBombButton, "ChickenBomb");
+        ClickBomb(freezeBombButton, "FreezeBomb");
     }
     const GyroControl* g = gyro.get();
     if (running && g && g->isActiveAndEnabled() && Shown(calibrateButton) && Bindings::Pressed("Calibrate"))
@@ -134,7 +145,9 @@ void DesktopControls::Fields(Reflect<DesktopControls>& r) {
         .Field("calibrateButton", &DesktopControls::calibrateButton)
         .Field("doubleShotButton", &DesktopControls::doubleShotButton)
         .Field("scopeButton", &DesktopControls::scopeButton)
-        .Field("slowMotionButton", &DesktopControls::slowMotionButton);
+        .Field("slowMotionButton", &DesktopControls::slowMotionButton)
+        .Field("chickenBombButton", &DesktopControls::chickenBombButton)
+        .Field("freezeBombButton", &DesktopControls::freezeBombButton);
 }
 
 }  // namespace pb

@@ -20,7 +20,8 @@ class calibrateButtonScript;
 /// "DoubleShot" presses and releases the shotgun's double-shot button (GunSG.DoubleShot / DoubleShotUp),
 /// only while the shotgun is in hand (`Player.gunType` 2). "Scope" holds the sniper rifle's scope button
 /// (Player.ZoomPressedDownNormal / ZoomPressedUpNormal) and "SlowMotion" presses its slow-motion button
-/// (Player.ZoomPressedDownPower), only while the rifle is in hand (`gunType` 1).
+/// (Player.ZoomPressedDownPower), only while the rifle is in hand (`gunType` 1). "ChickenBomb" and
+/// "FreezeBomb" click the two bomb buttons, only while the scene names them and they are shown.
 ///
 /// The left mouse button fires only in gyroscope aiming, where the cursor is captured (mouse bindings count
 /// only then); with touch aiming the free cursor drags the touch area instead. The cursor is captured while
@@ -38,7 +39,9 @@ class DesktopControls : public Behaviour {
     Ref<GameObject>
         doubleShotButton;         ///< the on-screen double-shot button (empty: pressable with the shotgun)
     Ref<GameObject> scopeButton;  ///< the rifle's scope button (empty: pressable with the rifle)
-    Ref<GameObject> slowMotionButton;  ///< the rifle's slow-motion button (empty: pressable with the rifle)
+    Ref<GameObject> slowMotionButton;   ///< the rifle's slow-motion button (empty: pressable with the rifle)
+    Ref<GameObject> chickenBombButton;  ///< the chicken-bomb button ("ChickenBomb" clicks it while shown)
+    Ref<GameObject> freezeBombButton;   ///< the freeze-bomb button ("FreezeBomb" clicks it while shown)
 
     /// Fills the empty references from the scene.
     void Start() override;
@@ -66,6 +69,7 @@ class DesktopControls : public Behaviour {
     GunSG* ShotgunInHand() const;
     bool RifleInHand() const;
     void UpdateRifle(bool running);
+    static void ClickBomb(const Ref<GameObject>& button, const char* operation);
 
     bool firing_ = false;        ///< FirePress sent, FireRelease not yet
     Ref<GunSG> doubleShotHeld_;  ///< the shotgun a DoubleShot press went to, until its release

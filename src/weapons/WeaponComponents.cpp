@@ -20,6 +20,12 @@
 #include "weapons/grenadeLauncherModelScript.h"
 #include "weapons/grenadeScript.h"
 #include "weapons/pelletScript.h"
+#include "weapons/chiBombExplodeScript.h"
+#include "weapons/chiBombScript.h"
+#include "weapons/csParticleMove.h"
+#include "weapons/freezeBombScript.h"
+#include "weapons/freezeZoneScript.h"
+#include "weapons/frostBombPartParentScript.h"
 
 namespace pb {
 
@@ -49,6 +55,13 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<grenadeExplosionScript>("grenadeExplosionScript");
     ComponentRegistry::Add<decalGrenEventScript>("decalGrenEventScript");
     ComponentRegistry::Add<grenadeLauncherModelScript>("grenadeLauncherModelScript");
+    // The bombs: the two buttons, the chicken bomb's blast, the frost wave and the ground frost.
+    ComponentRegistry::Add<chiBombScript>("chiBombScript");
+    ComponentRegistry::Add<chiBombExplodeScript>("chiBombExplodeScript");
+    ComponentRegistry::Add<freezeBombScript>("freezeBombScript");
+    ComponentRegistry::Add<frostBombPartParentScript>("frostBombPartParentScript");
+    ComponentRegistry::Add<csParticleMove>("csParticleMove");
+    ComponentRegistry::Add<freezeZoneScript>("freezeZoneScript");
 }
 
 }  // namespace pb

@@ -22,7 +22,8 @@ void touchControl::Start() {
 
 void touchControl::Update() {
     TouchField* field = tf.get();
-    FirstPersonController* look = GetComponent<FirstPersonController>();
+    FirstPersonController* look = look_.get();
+    if (!look) look_ = look = GetComponent<FirstPersonController>();
     if (!field || !look) return;
     look->m_MouseLook.LookAxis = field->TouchDist * (field->sensitiveJoy ? kSensitiveScale : 1.0f);
 }

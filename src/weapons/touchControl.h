@@ -4,6 +4,7 @@
 
 namespace pb {
 
+class FirstPersonController;
 class TouchField;
 
 /// Hands the touch area's drag to the look of touch aiming: every frame `MouseLook.LookAxis` of the
@@ -19,6 +20,9 @@ class touchControl : public Behaviour {
     void Update() override;
 
     static void Fields(Reflect<touchControl>& r);
+
+  private:
+    Ref<FirstPersonController> look_;  ///< the controller on this object, found once
 };
 
 }  // namespace pb

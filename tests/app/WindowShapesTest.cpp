@@ -137,7 +137,8 @@ TEST_P(WindowShapesTest, MenuAndHudFitTheScreenAndTheHorizonStaysLevel) {
     world.Seconds(1.5f);
     ExpectLaidOut({"/LevelHud/Safe/LevelName", "/LevelHud/Safe/WaveText", "/CoinCounter/Safe/Counter",
                    "/PlayerRig/PlayerHud/Safe/Health", "/PlayerRig/PlayerHud/Safe/FireButton",
-                   "/AimHud/Safe/CalibrateButton", "/WeaponHud/HeatBar", "/WeaponHud/Crosshair"},
+                   "/AimHud/Safe/CalibrateButton", "/WeaponHud/HeatBar", "/WeaponHud/Crosshair",
+                   "/WeaponHud/BombControls/ChickenBombButton", "/WeaponHud/BombControls/FreezeBombButton"},
                   w, "round");
 
     GameObject* camera = GameObject::FindWithTag("MainCamera");

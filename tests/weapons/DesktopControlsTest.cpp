@@ -5,6 +5,7 @@
 
 #include "AimTestSupport.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
 #include "round/Player.h"
 #include "round/WaveSpawner.h"
 #include "weapons/DesktopControls.h"
@@ -222,6 +223,39 @@ TEST_F(DesktopControlsTest, TheSlowMotionBindingStartsAPowerZoomOnlyWithAFullMet
     EXPECT_TRUE(player_->powerZoom);
     EXPECT_TRUE(meter->activeS);
     Frame([] { InputInjection::Key(Key("Left Shift"), false); });
+}
+
+TEST_F(DesktopControlsTest, TheBombKeysClickTheBombButtonsOnlyWhileTheyShowAndTheGameRuns) {
+    struct Bomb {
+        const char* key;
+        GameObject* button;
+        int clicks = 0;
+    };
+    Bomb bombs[] = {{"1", GameObject::Create("ChickenBombButton")},
+                    {"2", GameObject::Create("FreezeBombButton")}};
+    for (Bomb& b : bombs) {
+        Button* button = b.button->AddComponent<Button>();
+        button->AddListener([&b] { ++b.clicks; });
+    }
+    controls_->chickenBombButton = bombs[0].button;
+    controls_->freezeBombButton = bombs[1].button;
+    auto tap = [this](const char* key) {
+        Frame([key] { InputInjection::Key(Key(key), true); });
+        Frame([key] { InputInjection::Key(Key(key), false); });
+    };
+    for (Bomb& b : bombs) {
+        tap(b.key);
+        EXPECT_EQ(b.clicks, 1) << b.key;
+        b.button->SetActive(false);  // hidden at death
+        tap(b.key);
+        EXPECT_EQ(b.clicks, 1) << b.key << " while hidden";
+        b.button->SetActive(true);
+        Time::SetTimeScale(0);
+        tap(b.key);
+        EXPECT_EQ(b.clicks, 1) << b.key << " while paused";
+        Time::SetTimeScale(1);
+    }
+    EXPECT_EQ(bombs[0].clicks + bombs[1].clicks, 2) << "each key its own button";
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::v
     for (float& s : samples)
         s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     clip->samples_ = std::move(samples);
-    clip->length_ = static_cast<float>(static_cast<double>(clip->samples_.size()) / clip->sampleRate_);
+    clip->count_ = clip->samples_.size();
+    clip->length_ = static_cast<float>(static_cast<double>(clip->count_) / clip->sampleRate_);
     return clip;
 }
 
@@ -52,7 +53,25 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string name, const s
             return nullptr;
         }
     }
-    return FromSamples(std::move(name), AudioSynth::Render(recipe), recipe.sampleRate);
+    if (!SynthesisDeferred())
+        return FromSamples(std::move(name), AudioSynth::Render(recipe), recipe.sampleRate);
+    auto clip = std::make_shared<AudioClip>();
+    clip->name_ = std::move(name);
+    clip->sampleRate_ = std::clamp(recipe.sampleRate, 1000, 192000);
+    clip->count_ = AudioSynth::SampleCount(recipe);
+    clip->length_ = static_cast<float>(static_cast<double>(clip->count_) / clip->sampleRate_);
+    clip->recipe_ = std::make_shared<const AudioRecipe>(std::move(recipe));
+    return clip;
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (recipe_)
+        std::call_once(synthesised_, [this] {
+            std::vector<float> made = AudioSynth::Render(*recipe_);
+            made.resize(count_, 0.0f);
+            samples_ = std::move(made);
+        });
+    return samples_;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadAsset(const std::string& name, std::string& error) {
@@ -82,21 +101,22 @@ std::shared_ptr<const AudioClip> AudioClip::LoadAsset(const std::string& name, s
 
 float AudioClip::peak() const {
     float p = 0;
-    for (float s : samples_)
+    for (float s : samples())
         p = std::max(p, std::abs(s));
     return p;
 }
 
 float AudioClip::rms() const {
-    if (samples_.empty()) return 0;
+    const std::vector<float>& all = samples();
+    if (all.empty()) return 0;
     double sum = 0;
-    for (float s : samples_)
+    for (float s : all)
         sum += static_cast<double>(s) * s;
-    return static_cast<float>(std::sqrt(sum / static_cast<double>(samples_.size())));
+    return static_cast<float>(std::sqrt(sum / static_cast<double>(all.size())));
 }
 
 bool AudioClip::WriteWav(const std::filesystem::path& path, std::string& error) const {
-    return WavFile::Write(path, samples_, sampleRate_, error);
+    return WavFile::Write(path, samples(), sampleRate_, error);
 }
 
 }  // namespace pb

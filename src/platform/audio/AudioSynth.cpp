@@ -349,11 +349,15 @@ float AudioSynth::NaturalLength(const AudioRecipe& recipe) {
     return end;
 }
 
-std::vector<float> AudioSynth::Render(const AudioRecipe& recipe) {
+std::size_t AudioSynth::SampleCount(const AudioRecipe& recipe) {
     const float seconds = recipe.length > 0 ? recipe.length : NaturalLength(recipe);
     const std::size_t total =
         static_cast<std::size_t>(std::llround(static_cast<double>(seconds) * recipe.sampleRate));
-    std::vector<float> out(std::max<std::size_t>(total, 1), 0.0f);
+    return std::max<std::size_t>(total, 1);
+}
+
+std::vector<float> AudioSynth::Render(const AudioRecipe& recipe) {
+    std::vector<float> out(SampleCount(recipe), 0.0f);
     Target all;
     all.data = out.data();
     all.length = out.size();

@@ -11,6 +11,8 @@ class AudioSynth {
   public:
     /// Renders the whole recipe at its sample rate; samples lie in -1..1.
     static std::vector<float> Render(const AudioRecipe& recipe);
+    /// How many samples Render makes for the recipe (without making them).
+    static std::size_t SampleCount(const AudioRecipe& recipe);
     /// Seconds until the last layer or sequence has fully faded (the clip length when the
     /// recipe does not give one).
     static float NaturalLength(const AudioRecipe& recipe);

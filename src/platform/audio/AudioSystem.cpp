@@ -39,7 +39,9 @@ std::unique_ptr<AudioDevice> ChooseDevice() {
 
 }  // namespace
 
-AudioSystem::AudioSystem() : device_(ChooseDevice()), mixer_(AudioMixer::LoadDefault()) {}
+AudioSystem::AudioSystem() : device_(ChooseDevice()), mixer_(AudioMixer::LoadDefault()) {
+    AudioClip::DeferSynthesis(device_->isNull());
+}
 
 AudioSystem::~AudioSystem() {
     for (Voice& v : voices_)
@@ -60,6 +62,7 @@ void AudioSystem::UseDevice(std::unique_ptr<AudioDevice> device) {
     }
     voices_.clear();
     device_ = std::move(device);
+    AudioClip::DeferSynthesis(device_->isNull());
 }
 
 float AudioSystem::GainOf(const AudioSource& source) const {

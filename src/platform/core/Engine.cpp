@@ -77,6 +77,7 @@ Object* Engine::Lookup(ObjectId id) const {
 
 GameObject* Engine::NewGameObject(std::string name) {
     auto* go = new GameObject(std::move(name));
+    ++objectsMade_;
     AddRoot(go);
     go->UpdateActiveState(true);
     return go;

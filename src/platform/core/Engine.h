@@ -83,6 +83,9 @@ class Engine {
     /// Visits every object (active or not) in hierarchy order; stop by returning false.
     void ForEachObject(const std::function<bool(GameObject&)>& visit) const;
     std::size_t objectCount() const { return liveObjects_; }
+    /// How many objects NewGameObject has made so far (never goes down): a cache of found objects
+    /// is still complete while this stays the same and none of them changed its tag.
+    std::uint64_t objectsMade() const { return objectsMade_; }
 
     // --- Scenes --------------------------------------------------------------------------
     /// The active scene's name ("" before any load).
@@ -144,6 +147,7 @@ class Engine {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> freeSlots_;
     std::size_t liveObjects_ = 0;
+    std::uint64_t objectsMade_ = 0;
     std::vector<GameObject*> roots_;
 
     std::vector<Component*> updateList_;

@@ -64,7 +64,19 @@ Quaternion Quaternion::AngleAxis(float angleDeg, const Vector3& axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up) * AngleAxis(xDeg, Vector3::right) * AngleAxis(zDeg, Vector3::forward);
+    // AngleAxis(y, up) * AngleAxis(x, right) * AngleAxis(z, forward), with the products' zero terms
+    // left out (animation curves ask for this every frame for every animated bone).
+    const auto half = [](float deg, float& s, float& c) {
+        const double h = static_cast<double>(deg) * kDeg2Rad * 0.5;
+        s = static_cast<float>(std::sin(h));
+        c = static_cast<float>(std::cos(h));
+    };
+    float sx, cx, sy, cy, sz, cz;
+    half(xDeg, sx, cx);
+    half(yDeg, sy, cy);
+    half(zDeg, sz, cz);
+    const Quaternion m{cy * sx, sy * cx, -(sy * sx), cy * cx};
+    return {m.x * cz + m.y * sz, -(m.x * sz) + m.y * cz, m.w * sz + m.z * cz, m.w * cz - m.z * sz};
 }
 
 void Quaternion::ToAngleAxis(float& angleDeg, Vector3& axis) const {

@@ -22,7 +22,10 @@ namespace pb {
 
 namespace {
 
-constexpr int kInitialCrowdCapacity = 256;
+// The crowd's first size: room for every chicken a level has running at once. Several of the
+// crowd's steps walk every slot, used or not, each frame, so a roomier start costs every frame;
+// a crowd that fills up doubles (JoinCrowd).
+constexpr int kInitialCrowdCapacity = 64;
 // Below this speed (m/s) an agent counts as standing still: no avoidance steering.
 constexpr float kRestSpeed = 1e-3f;
 // Within this many radii of the end of its path an agent stops steering round others.

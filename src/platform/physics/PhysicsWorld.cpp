@@ -125,7 +125,9 @@ ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex) {
     if (!info) return nullptr;
     if (info->single) return info->single;
     const btCollisionShape* shape = object->getCollisionShape();
-    if (!shape || !shape->isCompound()) return nullptr;
+    if (!shape) return nullptr;
+    // A body with one part may hand the solver that part itself (ChooseShape).
+    if (!shape->isCompound()) return static_cast<ColliderRecord*>(shape->getUserPointer());
     auto* compound = static_cast<const btCompoundShape*>(shape);
     const int n = compound->getNumChildShapes();
     if (childIndex < 0 || childIndex >= n) childIndex = n == 1 ? 0 : -1;
@@ -325,6 +327,7 @@ void PhysicsWorld::State::PlaceChild(ColliderRecord& rec) {
     rec.objLocal = ObjectPose(*b.transform).inverse() * ColliderPose(rec);
     b.compound->addChildShape(b.com.inverse() * rec.objLocal, rec.shape.get());
     RefreshChildren(b);
+    ChooseShape(b);
     b.massDirty = true;
     flushNeeded = true;
     rec.placement = ColliderRecord::Placement::Child;
@@ -333,8 +336,14 @@ void PhysicsWorld::State::PlaceChild(ColliderRecord& rec) {
 void PhysicsWorld::State::Detach(ColliderRecord& rec) {
     if (rec.placement == ColliderRecord::Placement::Child && rec.body) {
         BodyRecord& b = *rec.body;
+        if (b.body->getCollisionShape() == rec.shape.get()) {
+            // The part is about to go: the solver gets the compound back first.
+            b.body->setCollisionShape(b.compound.get());
+            if (b.inWorld) ReAdd(b);
+        }
         b.compound->removeChildShape(rec.shape.get());
         RefreshChildren(b);
+        ChooseShape(b);
         b.massDirty = true;
         flushNeeded = true;
     } else if (rec.placement == ColliderRecord::Placement::Own) {
@@ -499,7 +508,10 @@ void PhysicsWorld::State::UpdateMass(BodyRecord& b) {
         weight += w;
     }
     btTransform com = btTransform::getIdentity();
-    if (weight > 0) com.setOrigin(sum / weight);
+    if (b.children.size() == 1)
+        com.setOrigin(b.children[0]->objLocal.getOrigin());  // exactly, so the part sits at the centre
+    else if (weight > 0)
+        com.setOrigin(sum / weight);
     if (!(com.getOrigin() == b.com.getOrigin())) {
         const btTransform objPose =
             b.inWorld ? b.body->getWorldTransform() * b.com.inverse() : ObjectPose(*b.transform);
@@ -523,6 +535,7 @@ void PhysicsWorld::State::UpdateMass(BodyRecord& b) {
         b.body->setMassProps(m, inertia);
     }
     b.body->updateInertiaTensor();
+    ChooseShape(b);
     // Fast small bodies sweep through their step instead of tunnelling through thin walls.
     if (!b.kinematic && !b.children.empty()) {
         btVector3 lo, hi;
@@ -542,6 +555,23 @@ void PhysicsWorld::State::UpdateMass(BodyRecord& b) {
         b.layers = layers;
         if (b.inWorld) ReAdd(b);
     }
+}
+
+void PhysicsWorld::State::ChooseShape(BodyRecord& b) {
+    btCollisionShape* want = b.compound.get();
+    if (b.compound->getNumChildShapes() == 1) {
+        const btTransform& t = b.compound->getChildTransform(0);
+        const btMatrix3x3& m = t.getBasis();
+        bool unturned = true;
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                unturned = unturned && std::fabs(m[r][c] - (r == c ? 1.0f : 0.0f)) < 1e-5f;
+        if (unturned && t.getOrigin().length2() < 1e-12f) want = b.compound->getChildShape(0);
+    }
+    if (b.body->getCollisionShape() == want) return;
+    b.body->setCollisionShape(want);
+    // Pairs keep the collision algorithm made for the old shape: the body enters the broadphase anew.
+    if (b.inWorld) ReAdd(b);
 }
 
 void PhysicsWorld::State::ApplySettings(BodyRecord& b) {

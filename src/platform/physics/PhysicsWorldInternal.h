@@ -224,6 +224,9 @@ struct PhysicsWorld::State {
     // --- Bodies (PhysicsWorld.cpp) -----------------------------------------------------------------
     void RefreshChildren(BodyRecord& body);
     void UpdateMass(BodyRecord& body);
+    /// Gives the solver the body's only part itself when it sits at the body's centre unturned
+    /// (no compound to walk for every pair), else the compound.
+    void ChooseShape(BodyRecord& body);
     void ApplySettings(BodyRecord& body);
     void ApplyGravity(BodyRecord& body);
     void SetActivation(BodyRecord& body);

@@ -113,6 +113,7 @@ void PhysicsWorld::State::MoveCollider(ColliderRecord& rec, bool forQuery) {
     if (it == b.children.end()) return;
     b.compound->updateChildTransform(static_cast<int>(it - b.children.begin()), b.com.inverse() * local,
                                      true);
+    ChooseShape(b);
     if (b.inWorld) {
         if (forQuery || !b.body->isActive()) world.updateSingleAabb(b.body.get());
         if (!b.kinematic) b.body->activate(true);

@@ -1,4 +1,4 @@
-// Sound recipes: every clip of the game is synthesised at load, so a recipe must always give
+// Sound recipes: every clip of the game is synthesised from one, so a recipe must always give
 // the same samples, the length it describes, and a clear message when it is wrong.
 #include <gtest/gtest.h>
 
@@ -41,9 +41,19 @@ TEST(AudioRecipe, SynthesisIsDeterministic) {
         { "voice": { "wave": "square", "duty": 0.3 }, "notes": "C5 E5 - G5" },
         { "voice": { "wave": "noise", "highpass": 5000 }, "notes": "x . o ." } ] }
     })";
+    const bool deferred = AudioClip::SynthesisDeferred();
+    AudioClip::DeferSynthesis(false);
     auto a = Make(recipe), b = Make(recipe);
-    ASSERT_TRUE(a && b);
+    // With nothing to hear it the recipe is measured at load and synthesised on first use: the
+    // same length at once, the same samples afterwards.
+    AudioClip::DeferSynthesis(true);
+    auto later = Make(recipe);
+    AudioClip::DeferSynthesis(deferred);
+    ASSERT_TRUE(a && b && later);
     EXPECT_EQ(a->samples(), b->samples());
+    EXPECT_EQ(later->sampleCount(), a->sampleCount());
+    EXPECT_EQ(later->length(), a->length());
+    EXPECT_EQ(later->samples(), a->samples());
     EXPECT_GT(a->rms(), 0.01f);
     EXPECT_NEAR(a->peak(), 0.5f, 1e-6);
 

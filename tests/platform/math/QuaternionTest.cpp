@@ -84,6 +84,10 @@ TEST(QuaternionTest, EulerIsYawTimesPitchTimesRoll) {
                                     Quaternion::AngleAxis(z, Vector3::forward);
         EXPECT_TRUE(SameRotation(Quaternion::Euler(x, y, z), expected)) << x << ", " << y << ", " << z;
         EXPECT_TRUE(SameRotation(Quaternion::Euler(Vector3{x, y, z}), expected));
+        // Not just the same rotation: the same numbers, so replays and saved poses do not drift.
+        const Quaternion q = Quaternion::Euler(x, y, z);
+        EXPECT_TRUE(q.x == expected.x && q.y == expected.y && q.z == expected.z && q.w == expected.w)
+            << x << ", " << y << ", " << z;
     }
     EXPECT_TRUE(Near(Quaternion::Euler(0, 90, 0) * Vector3::forward, Vector3::right));
     EXPECT_TRUE(Near(Quaternion::Euler(90, 0, 0) * Vector3::forward, Vector3::down));

@@ -1,6 +1,11 @@
 // The component types of this folder, registered by name for scenes and the console.
 #include "boss/BossComponents.h"
 
+#include "boss/ArmyBarrelChickController.h"
+#include "boss/GLUIWhiteFlashScript.h"
+#include "boss/armyBarrelChick.h"
+#include "boss/glPartFloatSpinScript.h"
+#include "boss/glUiScript.h"
 #include "boss/BossEnvironmentController.h"
 #include "boss/BossHitTarget.h"
 #include "boss/EffectTimeControllerScript.h"
@@ -16,6 +21,12 @@ void RegisterBossComponents() {
     ComponentRegistry::Add<EffectTimeControllerScript>("EffectTimeControllerScript");
     ComponentRegistry::Add<BossHitTarget>("BossHitTarget");
     ComponentRegistry::Add<bossHPoint>("bossHPoint");
+    // The grenade launcher's keeper and the army-chicken event.
+    ComponentRegistry::Add<ArmyBarrelChickController>("ArmyBarrelChickController");
+    ComponentRegistry::Add<armyBarrelChick>("armyBarrelChick");
+    ComponentRegistry::Add<glPartFloatSpinScript>("glPartFloatSpinScript");
+    ComponentRegistry::Add<glUiScript>("glUiScript");
+    ComponentRegistry::Add<GLUIWhiteFlashScript>("GLUIWhiteFlashScript");
     ComponentRegistry::Add<BossEnvironmentController>("BossEnvironmentController");
     ComponentRegistry::Add<StormSunLight>("StormSunLight");
 }

@@ -11,6 +11,7 @@
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
+#include "round/GrenadeTarget.h"
 #include "round/HitReceiver.h"
 #include "round/KeyCarrier.h"
 
@@ -38,7 +39,7 @@ class TargetIndicator;
 /// It starts and ends each life of the pooled object: activation resets it, deactivation puts the
 /// body back together for the next spawn.
 /// CONTRACT: the public operations below are used by other systems; keep their signatures.
-class Target : public HitReceiver, public KeyCarrier {
+class Target : public HitReceiver, public KeyCarrier, public GrenadeTarget {
   public:
     /// Straight-line distance to the player at which the nearing warning fires, metres.
     static constexpr float kWarnRange = 7.2f;
@@ -155,6 +156,10 @@ class Target : public HitReceiver, public KeyCarrier {
     static bool ExplodesOnRoll(int chance, int roll) { return chance >= roll; }
     /// Whether this life still counts in Player::aliveCountE1.
     bool countedAlive() const { return aliveCount_.counted(); }
+
+    /// A grenade blast: `alive` says whether it can still hurt; the blast sets `grenDead`.
+    bool GrenadeCanHurt() const override { return alive; }
+    void MarkGrenadeHit() override { grenDead = true; }
 
     /// Reflected fields and methods (scene files, the console, calls by name).
     static void Fields(Reflect<Target>& r);

@@ -8,6 +8,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "round/GrenadeTarget.h"
 #include "round/HitReceiver.h"
 
 namespace pb {
@@ -26,7 +27,7 @@ class TargetIndicator;
 /// explosion every death ends in, the 25 s self-destruct that still pays, and its quick removal at
 /// the player. Lives on the chicken's root (tag "Enemy2") with its Enemy2Controller; weapons,
 /// blasts and the player reach it as its HitReceiver.
-class TargetE2 : public HitReceiver {
+class TargetE2 : public HitReceiver, public GrenadeTarget {
   public:
     /// Seconds a jumping chicken lives before it blows itself up.
     static constexpr float kLifeSeconds = 25.0f;
@@ -101,6 +102,9 @@ class TargetE2 : public HitReceiver {
 
     /// Whether this life still counts in Player::aliveCountE2.
     bool countedAlive() const { return aliveCount_.counted(); }
+
+    /// A grenade blast hurts (and marks) it while `alive`.
+    bool GrenadeCanHurt() const override { return alive; }
 
     /// Reflected fields and methods (scene files, the console, calls by name).
     static void Fields(Reflect<TargetE2>& r);

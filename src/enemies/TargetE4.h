@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
+#include "round/GrenadeTarget.h"
 #include "round/HitReceiver.h"
 
 namespace pb {
@@ -28,7 +29,7 @@ class TargetIndicator;
 /// clip, 7 s on the ground, then it sinks away). Lives on the big chicken's root (tag "Enemy4"); weapons,
 /// blasts and the player reach it as its HitReceiver. Its legs, voice and crash are the Enemy4Controller next
 /// to it. CONTRACT: the public operations below are used by other systems; keep their signatures.
-class TargetE4 : public HitReceiver {
+class TargetE4 : public HitReceiver, public GrenadeTarget {
   public:
     /// Health at every activation.
     static constexpr float kStartHealth = 500;
@@ -109,6 +110,9 @@ class TargetE4 : public HitReceiver {
 
     /// Whether this life still counts in Player::aliveCountE4.
     bool countedAlive() const { return aliveCount_.counted(); }
+
+    /// A grenade blast hurts (and marks) it while `alive`.
+    bool GrenadeCanHurt() const override { return alive; }
 
     /// Reflected fields and methods (scene files, the console, calls by name).
     static void Fields(Reflect<TargetE4>& r);

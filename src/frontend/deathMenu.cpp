@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boss/ArmyBarrelChickController.h"
 #include "enemies/Target.h"
 #include "enemies/TargetE2.h"
 #include "enemies/TargetE4.h"
@@ -264,9 +265,11 @@ void deathMenu::ResetRewardCounters() {
 void deathMenu::OnEnable() {
     if (!deathItems) return;  // a holder of the data only
     RewardOffer::SetCurrent(this, *this);
+    // The army-chicken event ends with the round (before the record is read: a bonus launcher
+    // still in hand writes the chosen weapon back).
+    if (ArmyBarrelChickController* abcc = ArmyBarrelChickController::Inst()) abcc->MarkRoundEnded();
     Entries e = sm::Load();
     ShowIf(WhiteCurtain, true);
-    // The army-chicken event's controller would be marked dead here; the event is not built yet.
     if (fromShop) return;
     const bool lowMemory = e.androidOptimiseSpec == 1;
     if (win) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "boss/ArmyBarrelChickController.h"
 #include "boss/BossEnvironmentController.h"
 #include "boss/EnemyBossController.h"
 #include "frontend/PauseScript.h"
@@ -365,8 +366,7 @@ void menu::CheckAndChangeMode() {
     Entries e = sm::Load();
     const bool raised = UpgradeMinimums::Raise(e);
     if (raised) sm::Save(e);
-    // The weapon in hand: the saved choice when it is built (the grenade launcher arrives with
-    // the army-chicken event), otherwise the machine gun.
+    // The weapon in hand: the saved choice when it is built, otherwise the machine gun.
     int weapon = e.WeaponActive;
     Weapon* chosen = pl ? pl->WeaponOfNumber(weapon) : nullptr;
     if (weapon < 0 || weapon > 3) {
@@ -387,7 +387,14 @@ void menu::CheckAndChangeMode() {
     // The round controller starts its cycle; with the fire tutorial the gun listens for its hold.
     if (RoundEvents* events = RoundContext::events())
         events->playStarted.Raise(weapon == 0 && e.HighFireRateTut == 0 && e.infinitMode == 0);
-    // The army-chicken event's bonus launcher joins here when the event is built.
+    // The grenade launcher's full mode, or for the other weapons outside the boss level the
+    // army-chicken event with its part display.
+    if (ArmyBarrelChickController* abcc = ArmyBarrelChickController::Inst()) {
+        if (weapon == 3)
+            abcc->StartGLBonusOrFull(false);
+        else if (e.BossMode != 1 && !(ws && ws->bossMode))
+            abcc->StartGLBonusOrFull(true);
+    }
     if (e.infinitMode != 0) {
         if (ws) ws->ChangeThingsToInfinitMode();
     }

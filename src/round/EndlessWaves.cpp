@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "round/LauncherEvent.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -11,6 +12,8 @@ void EndlessWaves::SwitchToEndless(WaveSpawner& ws) const {
     if (ws.keyParentObj) ws.keyParentObj->SetActive(true);
     ws.RegisterKey(false);
     ws.StartTntSpots();
+    // Army chickens now and then for the rest of the round.
+    if (LauncherEvent* event = LauncherEvent::Live()) event->TriggerDelay();
 }
 
 void EndlessWaves::OnFrame(WaveSpawner& ws) const {

@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "round/LauncherEvent.h"
 #include "round/AimInput.h"
 #include "round/BossLink.h"
 #include "round/GameNames.h"
@@ -361,7 +362,8 @@ Sequence Player::Fall() {
         if (BossLink* boss = BossLink::Find()) boss->PlayerDied();
     EnableDisableWeps(false, false);
     playerAliveNot = true;
-    // The army-chicken event's launcher indicators arrive with that event.
+    if (LauncherEvent* event = LauncherEvent::Live(); event && sm::Load().WeaponActive != 3)
+        event->ShowIndicators(false);
     if (crosshairImage) crosshairImage->SetEnabled(false);
     SetTouchLook(false);
     Show(touchButon, false);
@@ -459,7 +461,10 @@ void Player::PlayerShowGameStuffAgain() {
     if (RoundEvents* events = RoundContext::events()) events->playerRevived.Raise();
     EnableDisableWeps(true, false);
     playerAliveNot = false;
-    // The army-chicken event's bonus check and indicators arrive with that event.
+    if (LauncherEvent* event = LauncherEvent::Live()) {
+        event->CheckIfCanBonusGun();
+        if (sm::Load().WeaponActive != 3) event->ShowIndicators(true);
+    }
     if (crosshairImage) crosshairImage->SetEnabled(true);
     maxHealth += 1;
     RefreshHealthMarks();

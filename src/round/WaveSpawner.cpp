@@ -13,6 +13,7 @@
 #include "round/EndlessWaves.h"
 #include "round/GameNames.h"
 #include "round/KeyCarrier.h"
+#include "round/LauncherEvent.h"
 #include "round/LevelTable.h"
 #include "round/Money.h"
 #include "round/NormalWaves.h"
@@ -1003,7 +1004,7 @@ Sequence WaveSpawner::WavesCompleted() {
         if (dm) dm->SetBossMode();
         co_await Wait(kBossPauseBeforeHorn);
     } else {
-        // The army-chicken event's launcher indicators go with that event (docs/pending.md).
+        if (LauncherEvent* event = LauncherEvent::Live()) event->ShowIndicators(false);
         if (shootButton) shootButton->SetActive(false);
         if (player && player->gunMG) player->gunMG->FireRelease();
         if (crosshair) crosshair->SetActive(false);

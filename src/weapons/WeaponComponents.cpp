@@ -7,6 +7,7 @@
 #include "weapons/Crosshair.h"
 #include "weapons/FireButtonLook.h"
 #include "weapons/Gun.h"
+#include "weapons/GunGL.h"
 #include "weapons/GunKick.h"
 #include "weapons/GunSG.h"
 #include "weapons/GunSN.h"
@@ -14,6 +15,10 @@
 #include "weapons/OverheatBar.h"
 #include "weapons/SlowMoScript.h"
 #include "weapons/ZoomButton.h"
+#include "weapons/decalGrenEventScript.h"
+#include "weapons/grenadeExplosionScript.h"
+#include "weapons/grenadeLauncherModelScript.h"
+#include "weapons/grenadeScript.h"
 #include "weapons/pelletScript.h"
 #include "weapons/chiBombExplodeScript.h"
 #include "weapons/chiBombScript.h"
@@ -44,6 +49,12 @@ void RegisterWeaponComponents() {
     ComponentRegistry::Add<ZoomButton>("ZoomButton");
     ComponentRegistry::Add<SlowMoScript>("SlowMoScript");
     SharedStatics::Add("SlowMoScript.charge", &SlowMoScript::charge, 0.0f);
+    // The grenade launcher, its grenades, their blasts and scorch marks.
+    ComponentRegistry::Add<GunGL>("GunGL");
+    ComponentRegistry::Add<grenadeScript>("grenadeScript");
+    ComponentRegistry::Add<grenadeExplosionScript>("grenadeExplosionScript");
+    ComponentRegistry::Add<decalGrenEventScript>("decalGrenEventScript");
+    ComponentRegistry::Add<grenadeLauncherModelScript>("grenadeLauncherModelScript");
     // The bombs: the two buttons, the chicken bomb's blast, the frost wave and the ground frost.
     ComponentRegistry::Add<chiBombScript>("chiBombScript");
     ComponentRegistry::Add<chiBombExplodeScript>("chiBombExplodeScript");

@@ -60,6 +60,7 @@ TEST_P(StartMenuTest, PlayStartsTheRoundWithTheMachineGun) {
     MakeMenu(c, 3);
     EXPECT_EQ(sm::Load().frNew, UpgradeMinimums::kFireRate) << "raised before the gun reads it";
     EXPECT_EQ(sm::Load().ohNew, UpgradeMinimums::kCoolDown);
+    RemoveLauncher();  // a rig whose saved weapon is not built
     player->gunType = 3;
 
     AutomationConsole console(world.engine());
@@ -69,7 +70,7 @@ TEST_P(StartMenuTest, PlayStartsTheRoundWithTheMachineGun) {
     ASSERT_EQ(answer.value("ok", false), true) << answer.dump();
 
     EXPECT_TRUE(ws->playtime);
-    EXPECT_EQ(player->gunType, 0) << "every saved weapon plays the machine gun for now";
+    EXPECT_EQ(player->gunType, 0) << "a saved weapon the rig lacks plays the machine gun";
     ASSERT_FALSE(pool->bulletsToPool.empty());
     EXPECT_EQ(pool->bulletsToPool[0].amountToPool, c.bullets) << "the machine gun's bullet list";
     EXPECT_EQ(gun->fireTutListen, c.tutorialArmed);
@@ -285,9 +286,8 @@ TEST_P(StartMenuWeaponTest, PlayEquipsTheSavedWeaponWhenItIsBuiltElseTheMachineG
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StartMenuWeaponTest,
-                         ::testing::Values(WeaponCase{0, "", 0}, WeaponCase{1, "", 1},
-                                           WeaponCase{3, "weapon 3 is not built yet", 0},
-                                           WeaponCase{7, "weapon 7 is unknown", 0}));
+                         ::testing::Values(WeaponCase{0, "", 0}, WeaponCase{1, "", 1}, WeaponCase{2, "", 2},
+                                           WeaponCase{3, "", 3}, WeaponCase{7, "weapon 7 is unknown", 0}));
 
 using StartMenuTutorialTest = MenuFixture;
 

@@ -44,6 +44,7 @@ TEST_F(PlayerControlsTest, FireDoesNothingWhileDeadAndTheDeathLetsGo) {
 }
 
 TEST_F(PlayerControlsTest, UnbuiltWeaponsFireTheMachineGunAndSayItOnce) {
+    RemoveLauncher();
     player->gunType = 3;
     world.TakeLog();
     player->FirePress();

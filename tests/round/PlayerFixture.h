@@ -133,6 +133,12 @@ class PlayerFixture : public ::testing::Test {
         return db;
     }
     bool Playing(const std::string& clip) { return world.engine().System<AudioSystem>().IsPlaying(clip); }
+    /// Takes the grenade launcher out of the rig (a rig whose weapon 3 is not built), a frame later.
+    void RemoveLauncher() {
+        if (Transform* t = camera->transform().Find("GrenadeLauncher"))
+            world.engine().Destroy(&t->gameObject());
+        world.Frames(1);
+    }
     double RealTime() const { return Time::unscaledTime(); }
 
     TestWorld world;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/math/Vector3.h"
 #include "round/HitReceiver.h"
 
 namespace pb::test {
@@ -33,5 +34,9 @@ class FakeReceiver : public HitReceiver {
 
 /// Adds a stand-in for the kind `receiver` to `go`.
 FakeReceiver* AddReceiver(GameObject& go, const std::string& receiver);
+
+/// A kinematic box body `name` tagged `tag` at `at` (world) with a stand-in for the kind `receiver`.
+GameObject* AddBoxTarget(const std::string& name, const std::string& tag, const std::string& receiver,
+                         const Vector3& at, const Vector3& size);
 
 }  // namespace pb::test

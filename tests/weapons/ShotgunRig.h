@@ -118,14 +118,7 @@ class ShotgunRig : public ::testing::Test {
     /// A box body tagged `tag` with a stand-in receiver of kind `receiver`.
     GameObject* AddTarget(const std::string& name, const std::string& tag, const std::string& receiver,
                           const Vector3& at, const Vector3& size) {
-        GameObject* go = GameObject::Create(name);
-        go->tag = tag;
-        go->transform().SetPosition(at);
-        go->AddComponent<Rigidbody>()->isKinematic = true;
-        go->AddComponent<BoxCollider>()->size = size;
-        AddReceiver(*go, receiver);
-        Physics::SyncTransforms();
-        return go;
+        return AddBoxTarget(name, tag, receiver, at, size);
     }
     /// Active impacts of the pool.
     std::vector<GameObject*> LiveImpacts() const { return LiveImpactsOf(*pool); }

@@ -15,7 +15,7 @@
 #include "platform/core/Screen.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "support/TestWorld.h"
+#include "WeaponRoundConsole.h"
 
 namespace pb {
 namespace {
@@ -25,31 +25,15 @@ using nlohmann::json;
 constexpr const char* kShotgun = "\"/PlayerRig/CameraHolder/Main Camera/Shotgun\"";
 constexpr const char* kDoubleShotButton = "/PlayerRig/PlayerHud/Safe/DoubleShotButton";
 
-class ShotgunSceneTest : public ::testing::Test {
+class ShotgunSceneTest : public test::WeaponRoundConsole {
   protected:
     void SetUp() override {
-        Entries e = sm::Load();
-        e.update3 = 4;
-        e.screenTut = 1;
-        e.Joy = 1;
-        e.WeaponActive = 2;
-        e.dmLvl = 1;
-        e.dmNew = 16;
-        sm::Save(e);
-        GameSetup::AddConsoleCommands(console);
-        ASSERT_EQ(Run("load SampleScene").value("scene", ""), "SampleScene");
-        Run("frames 2");
-        ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
-        Run("frames 2");
-    }
-    json Run(const std::string& line) { return json::parse(console.Execute(line)); }
-    json Get(const std::string& path, const std::string& field) {
-        return Run("get " + path + " " + field)["value"];
+        StartRound(2, [](Entries& e) {
+            e.dmLvl = 1;
+            e.dmNew = 16;
+        });
     }
     json Shotgun(const std::string& field) { return Get(kShotgun, "GunSG." + field); }
-
-    test::TestWorld world;
-    AutomationConsole console{world.engine()};
 };
 
 TEST_F(ShotgunSceneTest, PlayEquipsTheSavedShotgunWithItsImpactsAndItsButton) {

@@ -30,6 +30,10 @@ void BossWaves::SwitchToEndless(WaveSpawner& ws) const {
     ws.runSpeed = 2.1f;
     if (ws.lvlObj) ws.lvlObj->SetActive(false);
     if (ws.keyParentObj) ws.keyParentObj->SetActive(false);
+    // Our HUD has no group around the level's name and the wave counter: both go, as the group
+    // would, and the boss's health bar has the top of the screen.
+    if (ws.levelTextObj) ws.levelTextObj->SetActive(false);
+    if (Text* name = ws.mapLevelText.get()) name->gameObject()->SetActive(false);
 }
 
 void BossWaves::OnRoundSetUp(WaveSpawner& ws) const {

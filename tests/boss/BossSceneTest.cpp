@@ -83,6 +83,8 @@ TEST_F(BossScene, TheSceneEntrySetsTheRecordAndTheSkyThenTheIntroClearsIt) {
     EXPECT_TRUE(GameObject::Find("Main Camera")->GetComponent<Player>()->isBossPlayer);
 
     Play();
+    EXPECT_FALSE(ws->levelTextObj->activeSelf()) << "no wave counter over the boss's health bar";
+    EXPECT_FALSE(ws->mapLevelText->gameObject()->activeSelf());
     EXPECT_EQ(get("bossCurrentHealth"), 1000);
     EXPECT_EQ(run("get /Boss/BossHud/Safe/Bar Slider.value")["value"], 1000);
     EXPECT_LT(sky->skyBlend, 0.1f);

@@ -337,6 +337,9 @@ void deathMenu::HideRoundControls() {
         ShowIf(p->caliButton, false);
         ShowIf(p->puseButtonObj, false);
     }
+    // The round systems every level shares cannot link the boss's bar: in the boss level the
+    // screen finds it by its tag.
+    if (!bossHealthBar && isBossMode) bossHealthBar = GameObject::FindWithTag(names::tag::kBossHealth);
     ShowIf(bossHealthBar, false);
     ShowIf(keyLvlIndicator, false);
     if (Money* m = RoundContext::money(); m && m->coinWhooshSource) m->coinWhooshSource->Stop();

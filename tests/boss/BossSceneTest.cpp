@@ -120,6 +120,8 @@ TEST_F(BossScene, TheBossIsBeatenTheRoundIsWonAndTheMapShowsIt) {
         }
 
     run("wait 15");
+    EXPECT_EQ(run("get /Boss/BossHud/Safe/Bar GameObject.active")["value"], false)
+        << "the results are not covered by the boss's health bar";
     const Entries e = sm::Load();
     EXPECT_GE(e.bossKilledNum, 1);
     EXPECT_GE(e.BossSeen, 1);

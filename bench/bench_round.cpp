@@ -117,13 +117,13 @@ BENCHMARK(BM_BotRoundLevel8)->Unit(benchmark::kMillisecond)->Iterations(3);
 // An endless round of map level 1 played by the bot, headless, from PLAY for 5 minutes of game time
 // or to the player's death. Chickens are not waited for in endless mode, so they pile up as fast as
 // the pool lets them: "pool_peak" (the pool's objects) and "objects_peak" (the engine's live
-// objects) show that memory stays flat. The player has 20 hits, so the round lasts the 5 minutes
-// (goal: at least 400× real time).
+// objects), next to the live objects after one minute and at the end, show that memory stays flat. The player
+// has 20 hits, so the round lasts the 5 minutes (goal: at least 400× real time).
 void BM_BotEndlessRound(benchmark::State& state) {
     GameSetup::RegisterAll();
     constexpr long kFrames = static_cast<long>(5 * 60 / Engine::kHeadlessFrame);
     double simulated = 0, wall = 0, kills = 0;
-    std::size_t poolPeak = 0, objectsPeak = 0;
+    std::size_t poolPeak = 0, objectsPeak = 0, objectsAtOneMinute = 0, objectsAtEnd = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PrepareRecord(1);
@@ -146,7 +146,10 @@ void BM_BotEndlessRound(benchmark::State& state) {
             if (const ObjectPooler* pool = ObjectPooler::SharedInstance)
                 poolPeak = std::max(poolPeak, pool->pooledObjects.size() + pool->pooledBullets.size());
             objectsPeak = std::max(objectsPeak, engine.objectCount());
+            if (frames == static_cast<long>(60 / Engine::kHeadlessFrame))
+                objectsAtOneMinute = engine.objectCount();
         }
+        objectsAtEnd = engine.objectCount();
         wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated += static_cast<double>(frames) * Engine::kHeadlessFrame;
         kills += WaveSpawner::chickens;
@@ -157,6 +160,8 @@ void BM_BotEndlessRound(benchmark::State& state) {
     state.counters["kills"] = kills / runs;
     state.counters["pool_peak"] = static_cast<double>(poolPeak);
     state.counters["objects_peak"] = static_cast<double>(objectsPeak);
+    state.counters["objects_1min"] = static_cast<double>(objectsAtOneMinute);  // (of the last run)
+    state.counters["objects_end"] = static_cast<double>(objectsAtEnd);
 }
 BENCHMARK(BM_BotEndlessRound)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -8,10 +8,13 @@
 #include "ChickenWorld.h"
 #include "enemies/EnemyBController.h"
 #include "enemies/TargetB.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "round/Money.h"
+#include "round/NormalWaves.h"
+#include "round/WaveSpawner.h"
 #include "weapons/HitRouting.h"
 #include "weapons/chiBombExplodeScript.h"
 #include "weapons/grenadeExplosionScript.h"
@@ -46,9 +49,19 @@ class BarrelChickenTest : public ChickenWorld {
             body->barrelPoints.push_back(point);
             body->lights.push_back(lamp);
         }
+        voice = chicken->AddComponent<AudioSource>();
+        voice->playOnAwake = false;
+        body->source = voice;
+        body->upSound = Clip("up");
+        body->downSound = Clip("down");
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->tag = "Canvas";
+        bell = canvas->AddComponent<AudioSource>();
+        bell->playOnAwake = false;
         rend = chicken->AddComponent<MeshRenderer>();
         target = chicken->AddComponent<TargetB>();
         target->rend = rend;
+        target->ching = Clip("ching");
         mon = GameObject::FindWithTag("MoneyController")->GetComponent<Money>();
         world.Frames(1);
         world.Seconds(0.15f);
@@ -66,6 +79,8 @@ class BarrelChickenTest : public ChickenWorld {
     EnemyBController* body = nullptr;
     TargetB* target = nullptr;
     MeshRenderer* rend = nullptr;
+    AudioSource* voice = nullptr;  ///< the chicken's own
+    AudioSource* bell = nullptr;   ///< on the object tagged "Canvas"
     Money* mon = nullptr;
     GameObject* barrels[3] = {};
     GameObject* lamps[3] = {};
@@ -83,7 +98,9 @@ TEST_F(BarrelChickenTest, ItHidesItselfSoonAfterTheSceneStartsAndWaitsAtItsOrigi
 
 TEST_F(BarrelChickenTest, ItRisesStaysUpThreeSecondsSinksGoesBackAndSwitchesOffThreeSecondsLater) {
     Build();
+    EXPECT_FALSE(voice->isPlaying()) << "no sound at the scene's own start";
     Send(0);
+    EXPECT_TRUE(voice->isPlaying()) << "the up sound";
     EXPECT_FALSE(body->isUp);
     EXPECT_FALSE(body->downReady);
     const double rise = Until([&] { return body->isUp; }, 1);
@@ -163,6 +180,34 @@ TEST_F(BarrelChickenTest, TheBarrelIsFoundByItsXBarrelOneFirstAndNoMatchLightsNo
     EXPECT_TRUE(body->isUp) << "it still rises and sinks";
 }
 
+TEST_F(BarrelChickenTest, TheRoundSendsItToABarrelAndLeavesItWhereItIsWhileItIsStillOut) {
+    Build();
+    WaveSpawner* ws = GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>();
+    ws->barrelPoints = {barrels[0], barrels[1], barrels[2]};
+    ws->BarrelChicken = chicken();
+    ws->barrelChickenFrom = 100;  // no draw from 0 to 99 reaches it
+    NormalWaves::MaybeSendBarrelChicken(*ws);
+    EXPECT_FALSE(chicken()->activeSelf());
+
+    ws->barrelChickenFrom = 0;
+    NormalWaves::MaybeSendBarrelChicken(*ws);
+    ASSERT_TRUE(chicken()->activeSelf());
+    const int barrel = body->barrelNum;
+    EXPECT_EQ(chicken()->transform().position(), barrels[barrel]->transform().position());
+    EXPECT_TRUE(lamps[barrel]->activeSelf());
+    world.Seconds(1);
+    const Vector3 up = chicken()->transform().position();
+    for (int wave = 0; wave < 10; ++wave)
+        NormalWaves::MaybeSendBarrelChicken(*ws);
+    EXPECT_EQ(chicken()->transform().position(), up) << "a wave ending while it is out leaves it be";
+    EXPECT_EQ(body->barrelNum, barrel);
+
+    world.Seconds(6);
+    ASSERT_FALSE(chicken()->activeSelf());
+    NormalWaves::MaybeSendBarrelChicken(*ws);
+    EXPECT_TRUE(chicken()->activeSelf()) << "once it is in again, the next wave may send it";
+}
+
 TEST_F(BarrelChickenTest, TheLampIsLitTwoSecondsBlinksFiveTimesInOneSecondAndGoesOut) {
     Build();
     Send(2);
@@ -206,6 +251,8 @@ TEST_F(BarrelChickenTest, EveryKillPaysFiveThousandWhetherRisingUpOrBackAtItsOri
         target->TakeDamageB(25);
         paid += 5000;
         EXPECT_FALSE(target->alive);
+        EXPECT_EQ(target->source.get(), bell);
+        EXPECT_TRUE(bell->isPlaying()) << "the bell rings on the canvas, not on the chicken that is gone";
         EXPECT_EQ(Money::roundMoney, paid);
         EXPECT_EQ(mon->times5kDrop, paid);
         EXPECT_EQ(mon->incrament, 100) << "the 5k show counts up in hundreds";

@@ -63,6 +63,9 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     bool chungLowerChanceMode = false;
     bool e4Iced = false;
     int e1SpawnNum = 0;
+    /// The barrel chicken comes after a displayed wave when a draw from 0 to 99 is at least this (a
+    /// 12 % chance; 0 sends it after every wave, above 99 never).
+    int barrelChickenFrom = 88;
 
     // --- Spawn points (found at set-up) ------------------------------------------------------
     std::vector<Ref<GameObject>> spawnPoints, jumpSpawnPoints, chungSpawnPoints, barrelPoints;

@@ -15,7 +15,9 @@
 #include "enemies/chickE1Events.h"
 #include "enemies/chickE2Events.h"
 #include "enemies/destroyObjectScript.h"
+#include "enemies/elevatorTargetZoneScript.h"
 #include "enemies/tntScript.h"
+#include "enemies/warningLightScript.h"
 
 namespace pb {
 
@@ -39,6 +41,8 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<ExploMark>("ExploMark");
     ComponentRegistry::Add<tntScript>("tntScript");
     ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
+    ComponentRegistry::Add<elevatorTargetZoneScript>("elevatorTargetZoneScript");
+    ComponentRegistry::Add<warningLightScript>("warningLightScript");
 }
 
 }  // namespace pb

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "round/ArenaMachinery.h"
 #include "round/LauncherEvent.h"
 #include "round/WaveSpawner.h"
 
@@ -14,6 +15,8 @@ void EndlessWaves::SwitchToEndless(WaveSpawner& ws) const {
     ws.StartTntSpots();
     // Army chickens now and then for the rest of the round.
     if (LauncherEvent* event = LauncherEvent::Live()) event->TriggerDelay();
+    // Level scene 6's lamps: both sides from now on; level scene 9's lifts run faster.
+    ArenaMachinery::ToEndless(ws);
 }
 
 void EndlessWaves::OnFrame(WaveSpawner& ws) const {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "persist/sm.h"
 #include "weapons/WeaponRoundConsole.h"
 
 namespace pb::test {
@@ -13,19 +12,10 @@ namespace {
 
 class LiftSceneTest : public WeaponRoundConsole {
   protected:
-    /// Loads level scene `scene` with a player's record (no tutorials) and presses PLAY.
+    /// Loads level scene `scene` with a player's record (machine gun, no tutorials) and presses PLAY.
     void Play(const std::string& scene) {
-        Entries e = sm::Load();
-        e.update3 = 4;
-        e.screenTut = 1;
-        e.Joy = 1;
-        e.HighFireRateTut = 1;
-        sm::Save(e);
-        GameSetup::AddConsoleCommands(console);
-        ASSERT_EQ(Run("load " + scene).value("scene", ""), scene);
-        Run("frames 3");
-        ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
-        Run("frames 2");
+        StartRound(
+            0, [](Entries& e) { e.HighFireRateTut = 1; }, scene);
     }
     /// The one active running chicken: its path and position.
     nlohmann::json Chicken() {

@@ -62,6 +62,14 @@ class LiftTest : public ChickenWorld {
         chicken->SetActive(true);
         return t;
     }
+    /// Two chickens sent to `zone` one after the other: the first rides, the second waits.
+    bool OneRidingOneWaiting(elevatorTargetZoneScript& zone, Target*& rider, Target*& waiting) {
+        rider = SpawnRider({6, 0, 16});
+        world.Seconds(0.3f);
+        waiting = SpawnRider({6, 0, 16});
+        Until([&] { return Riding(zone, rider) && zone.chickCount == 2; }, 8);
+        return Riding(zone, rider) && zone.chickCount == 2;
+    }
     static bool Riding(const elevatorTargetZoneScript& zone, const Target* t) {
         return t->transform().parent() == &zone.plat->transform();
     }
@@ -147,10 +155,8 @@ TEST_F(LiftTest, AChickenKilledWhileQueuedOrRidingLeavesTheQueue) {
         SCOPED_TRACE(c.name);
         Load();
         elevatorTargetZoneScript* zone = MakeLift({6, 0, 14});
-        Target* rider = SpawnRider({6, 0, 16});
-        world.Seconds(0.3f);
-        Target* waiting = SpawnRider({6, 0, 16});
-        ASSERT_GT(Until([&] { return Riding(*zone, rider) && zone->chickCount == 2; }, 8), 0);
+        Target *rider = nullptr, *waiting = nullptr;
+        ASSERT_TRUE(OneRidingOneWaiting(*zone, rider, waiting));
         world.Seconds(0.5f);  // on the way up
         Target* dead = c.killRider ? rider : waiting;
         Target* alive = c.killRider ? waiting : rider;
@@ -178,10 +184,8 @@ TEST_F(LiftTest, AChickenKilledWhileQueuedOrRidingLeavesTheQueue) {
 TEST_F(LiftTest, AChickenTakenBackByThePoolLeavesTheQueueAndAStaleCallChangesNothing) {
     Load();
     elevatorTargetZoneScript* zone = MakeLift({6, 0, 14});
-    Target* rider = SpawnRider({6, 0, 16});
-    world.Seconds(0.3f);
-    Target* waiting = SpawnRider({6, 0, 16});
-    ASSERT_GT(Until([&] { return Riding(*zone, rider) && zone->chickCount == 2; }, 8), 0);
+    Target *rider = nullptr, *waiting = nullptr;
+    ASSERT_TRUE(OneRidingOneWaiting(*zone, rider, waiting));
     rider->QuickDie(true);  // back in the pool, as at the player or the round's end
     EXPECT_EQ(rider->transform().parent(), nullptr);
     ASSERT_EQ(zone->chicks.size(), 1u);

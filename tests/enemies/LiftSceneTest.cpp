@@ -13,9 +13,14 @@ namespace {
 class LiftSceneTest : public WeaponRoundConsole {
   protected:
     /// Loads level scene `scene` with a player's record (machine gun, no tutorials) and presses PLAY.
-    void Play(const std::string& scene) {
+    void Play(const std::string& scene, bool endless = false) {
         StartRound(
-            0, [](Entries& e) { e.HighFireRateTut = 1; }, scene);
+            0,
+            [endless](Entries& e) {
+                e.HighFireRateTut = 1;
+                e.infinitMode = endless ? 1 : 0;
+            },
+            scene);
     }
     /// The one active running chicken: its path and position.
     nlohmann::json Chicken() {
@@ -75,6 +80,21 @@ TEST_F(LiftSceneTest, TheFirstWavesSideLampLightsAtPlayAndStaysLit) {
     Run("wait 8");
     EXPECT_TRUE(Run(lit)["result"]) << "the chosen side's lamp, after its fast start and its flashes";
     EXPECT_FALSE(Run(other)["result"]);
+}
+
+TEST_F(LiftSceneTest, InEndlessModeBothSideLampsLight) {
+    Play("SampleScene6", true);
+    EXPECT_FALSE(Get("/WaveController", "WaveSpawner.sideAtaTime")) << "chickens from both sides";
+    Run("wait 7");
+    for (const char* lamp : {"1", "2"})
+        EXPECT_TRUE(Run(std::string("call /WarningLights warningLightScript.IsLit ") + lamp)["result"])
+            << lamp;
+}
+
+TEST_F(LiftSceneTest, InEndlessModeTheLiftsRunFaster) {
+    Play("SampleScene9", true);
+    EXPECT_NEAR(Get("/Lifts/Lift1/Zone", "elevatorTargetZoneScript.speed").get<float>(), 3.7f, 1e-4f);
+    EXPECT_NEAR(Get("/Lifts/Lift2/Zone", "elevatorTargetZoneScript.speed").get<float>(), 3.7f, 1e-4f);
 }
 
 }  // namespace

@@ -135,8 +135,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     /// The HUD layout for endless mode or the story, by the save record's endless flag (not the mode);
     /// outside endless mode starts the big chick's peek.
     void CheckLvlTextType();
-    /// The switch to the endless form of the cycle; the mode decides what it changes (the boss
-    /// level's form; of the story levels' endless form only the keys' part is built).
+    /// The switch to the endless form of the cycle; the mode decides what it changes (the story
+    /// levels' endless mode, EndlessWaves, or the boss level's form, BossWaves).
     void ChangeThingsToInfinitMode();
     /// Nothing spawns any more.
     void DisableSpawner();

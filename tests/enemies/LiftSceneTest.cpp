@@ -69,6 +69,28 @@ TEST_F(LiftSceneTest, ALiftCarriesAChickenFromTheTreetopDeckAndItRunsForThePlaye
         << "the platform is back up at the deck";
 }
 
+TEST_F(LiftSceneTest, AChickenTheFailsafeSendsOnWalksDownTheStairs) {
+    Play("SampleScene9");
+    for (const char* stop : {"E1Cancel", "noPlayChick2", "noPlayChick4"})
+        Run(std::string("set /WaveController WaveSpawner.") + stop + " true");
+    Run("set /Enemy[0] Target.exploChickChance -1");
+    Run("set /Enemy[0] EnemyController.elevatorModeNum 2");
+    Run("set /Enemy[0] Transform.position [14, 5.05, 38.5]");
+    Run("set /Enemy[0] GameObject.active true");
+    for (int i = 0; i < 60 && Get("/Lifts/Lift2/Zone", "elevatorTargetZoneScript.chickCount") != 1; ++i)
+        Run("wait 0.1");
+    ASSERT_EQ(Get("/Lifts/Lift2/Zone", "elevatorTargetZoneScript.chickCount"), 1);
+    Run("set " + Chicken()["path"].get<std::string>() + " EnemyController.elevFailsafeTimer 0.05");
+    Run("wait 0.2");
+    EXPECT_EQ(Get("/Lifts/Lift2/Zone", "elevatorTargetZoneScript.chickCount"), 0) << "out of the queue";
+    EXPECT_FALSE(Get("/Lifts/Lift2/Zone", "elevatorTargetZoneScript.platActive")) << "nobody to carry";
+    Run("wait 12");
+    const nlohmann::json c = Chicken();
+    ASSERT_FALSE(c.is_null());
+    EXPECT_LT(c["position"][1].get<float>(), 0.2f) << "down on the arena floor";
+    EXPECT_LT(c["position"][2].get<float>(), 24.0f) << "past the foot of the stairs";
+}
+
 TEST_F(LiftSceneTest, TheFirstWavesSideLampLightsAtPlayAndStaysLit) {
     Play("SampleScene6");
     const int side = Get("/WaveController", "WaveSpawner.holdLvl6Lights").get<int>();

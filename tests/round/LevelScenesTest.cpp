@@ -109,7 +109,7 @@ TEST_P(LevelScenesTest, LoadsSetsUpTheRoundAndEverySpawnPointReachesTheTarget) {
     for (GameObject* point : GameObject::FindGameObjectsWithTag("spawnPoints")) {
         std::vector<Vector3> corners;
         // A lift spawn point's chickens run to their lift, and the lift lets them off where the
-        // way to the player starts.
+        // way to the player starts; a chicken the lift's failsafe sends on has a way on foot too.
         if (const elevatorSpawn* lift = point->GetComponent<elevatorSpawn>(); lift && lift->eleNum > 0) {
             GameObject* zone = GameObject::FindWithTag("elev" + std::to_string(lift->eleNum));
             ASSERT_NE(zone, nullptr) << point->Path();
@@ -120,7 +120,6 @@ TEST_P(LevelScenesTest, LoadsSetsUpTheRoundAndEverySpawnPointReachesTheTarget) {
             ASSERT_TRUE(z && z->platTop) << zone->Path();
             EXPECT_TRUE(NavMesh::CalculatePath(z->platTop->transform().position(), goal, corners))
                 << zone->Path();
-            continue;
         }
         EXPECT_TRUE(NavMesh::CalculatePath(point->transform().position(), goal, corners)) << point->Path();
         ASSERT_FALSE(corners.empty()) << point->Path();

@@ -17,7 +17,9 @@
 #include "enemies/chickE1Events.h"
 #include "enemies/chickE2Events.h"
 #include "enemies/destroyObjectScript.h"
+#include "enemies/elevatorTargetZoneScript.h"
 #include "enemies/tntScript.h"
+#include "enemies/warningLightScript.h"
 
 namespace pb {
 
@@ -43,6 +45,8 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
     ComponentRegistry::Add<EnemyBController>("EnemyBController");
     ComponentRegistry::Add<TargetB>("TargetB");
+    ComponentRegistry::Add<elevatorTargetZoneScript>("elevatorTargetZoneScript");
+    ComponentRegistry::Add<warningLightScript>("warningLightScript");
 }
 
 }  // namespace pb

@@ -7,12 +7,12 @@
 #include "enemies/EnemySound.h"
 #include "enemies/OneOffEffect.h"
 #include "enemies/Target.h"
+#include "enemies/elevatorTargetZoneScript.h"
 #include "persist/sm.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ReflectedCall.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Time.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -28,7 +28,6 @@ namespace pb {
 
 namespace {
 constexpr float kDegToRad = 0.017453292f;
-constexpr const char* kLiftZone = names::partner::kLiftZone;
 constexpr const char* kChickTarget = names::tag::kChickTarget;
 }  // namespace
 
@@ -151,8 +150,10 @@ void EnemyController::EndLife() {
     }
     needTrainRemoveIce = false;
     if (iceCubeOnOff) IceOnOffVoid(false);
-    // A lift ride never outlives the life it began in: a chicken removed at or in a lift comes
-    // back free of it (the spawner sets elevatorModeNum again for a lift spawn).
+    // A lift ride never outlives the life it began in: a chicken removed at or in a lift leaves
+    // the lift's queue (the pool would hand the same object out again) and comes back free of it
+    // (the spawner sets elevatorModeNum again for a lift spawn).
+    if (elevatorModeRegistered) SendChickOut(elevatorModeEntered);
     if (elevatorModeRegistered && transform().parent()) transform().SetParent(nullptr, true);
     elevatorModeRegistered = elevatorModeWaiting = false;
     elevatorModeNum = 0;
@@ -393,13 +394,14 @@ void EnemyController::RemoveElevatorStuff() {
 }
 
 void EnemyController::SendChickOut(bool inside) {
-    Component* zone = ReflectedCall::Find(elevatorObj.get(), kLiftZone);
+    GameObject* zoneObj = elevatorObj.get();
+    elevatorTargetZoneScript* zone = zoneObj ? zoneObj->GetComponent<elevatorTargetZoneScript>() : nullptr;
     if (!zone) {
         EnemyLookup::WarnOnce(
             "enemies: the chicken's lift zone has no elevatorTargetZoneScript; nothing to tell");
         return;
     }
-    ReflectedCall::Call(zone, names::partner::kLiftSendChickOut, {Value(gameObject()->id()), Value(inside)});
+    zone->SendChickOut(gameObject(), inside);
 }
 
 // --- Train jump --------------------------------------------------------------------------------------

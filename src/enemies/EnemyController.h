@@ -9,6 +9,7 @@
 #include "platform/math/Vector3.h"
 #include "round/Freezable.h"
 #include "round/GameNames.h"
+#include "round/LiftRider.h"
 
 namespace pb {
 
@@ -23,7 +24,7 @@ class WaveSpawner;
 /// change how it moves: lift mode, the train jump, following a big chicken and being frozen. Lives on
 /// the chicken's root next to its Target, which starts and ends each life (this component is
 /// switched off while the ragdoll is on, so its per-frame work stops then).
-class EnemyController : public Behaviour, public Freezable {
+class EnemyController : public Behaviour, public Freezable, public LiftRider {
   public:
     /// Seconds between the start of one cluck and the next.
     static constexpr float kCluckPeriod = 3.0f;
@@ -110,6 +111,8 @@ class EnemyController : public Behaviour, public Freezable {
     void StopEnterElevator(bool zoneOnly, GameObject* go);
     /// Leaves lift mode (and its failsafe) and runs for the player again.
     void RemoveElevatorStuff();
+    /// LiftRider: the spawn point's lift number for the coming life (set before activation).
+    void TakeLiftNumber(int eleNum) override { elevatorModeNum = eleNum; }
     /// Leaves the followed big chicken's list.
     void RemoveFromE4Behind();
     /// Base speed back to the round's run speed (+ 1 on the agent for an exploding runner). While
@@ -141,7 +144,7 @@ class EnemyController : public Behaviour, public Freezable {
     void ResumeRunSpeed();
     void Steer(float dt);
     void TurnToward(const Vector3& point, float rate);
-    /// Calls SendChickOut(chicken, inside) on the lift zone `elevatorObj`.
+    /// Tells the lift zone `elevatorObj` that the chicken leaves its queue (`inside`: from the platform).
     void SendChickOut(bool inside);
     /// Leaves the `e1Behind` list of the big chicken `e4BehindObj` (it stays the one followed).
     void LeaveBigChicken();

@@ -29,6 +29,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/window/Window.h"
+#include "round/ArenaMachinery.h"
 #include "round/Money.h"
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
@@ -397,8 +398,9 @@ void menu::CheckAndChangeMode() {
     }
     if (e.infinitMode != 0) {
         if (ws) ws->ChangeThingsToInfinitMode();
+    } else if (ws) {
+        ArenaMachinery::LightFirstSide(*ws);  // level scene 6: the first wave's side lamp
     }
-    // Otherwise level scene 6 lights its first warning lamp here once the lamps are built.
     if (ws) ws->CheckLvlTextType();
     const bool boss = e.BossMode == 1 || (ws && ws->bossMode);
     if (boss)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "round/ArenaMachinery.h"
 #include "round/LauncherEvent.h"
 #include "round/WaveSpawner.h"
 
@@ -10,9 +11,9 @@ namespace pb {
 void EndlessWaves::SwitchToEndless(WaveSpawner& ws) const {
     EnterEndlessCycle(ws, 5, 0.4f, 0.8f);
     ws.noPlayChick2 = false;  // jumping chickens come from the second wave on, at their endless odds
-    // Level scene 6 sends its chickens from both sides at once. (Its side lamps go on in fast mode
-    // here once the lamps are built, and level scene 9's lifts run faster: docs/pending.md.)
-    if (ws.scene6) ws.sideAtaTime = false;
+    // Level scene 6 sends its chickens from both sides at once, both side lamps lit in fast mode;
+    // level scene 9's lifts run faster.
+    ArenaMachinery::ToEndless(ws);
     ws.oldChickCount = WaveSpawner::chickens;
     ws.SetLevelText(KillWords());
     ws.StartKeyWait();

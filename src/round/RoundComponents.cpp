@@ -13,6 +13,7 @@
 #include "round/SpinKey.h"
 #include "round/Star.h"
 #include "round/WaveSpawner.h"
+#include "round/elevatorSpawn.h"
 
 namespace pb {
 
@@ -27,6 +28,7 @@ void RegisterRoundComponents() {
     ComponentRegistry::Add<Star>("Star");
     ComponentRegistry::Add<ScriptPART>("ScriptPART");
     ComponentRegistry::Add<Confetti>("Confetti");
+    ComponentRegistry::Add<elevatorSpawn>("elevatorSpawn");
     SceneLoader::AddAssetChecker(&LevelTable::Validate);
     RegisterMoneyComponents();
     RegisterPlayerComponents();

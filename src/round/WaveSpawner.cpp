@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "persist/sm.h"
+#include "round/ArenaMachinery.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -54,6 +55,7 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("ufoTypeLvl5", &WaveSpawner::ufoTypeLvl5)
         .Field("ufoTypeLvl6", &WaveSpawner::ufoTypeLvl6)
         .Field("holdLvl6Lights", &WaveSpawner::holdLvl6Lights)
+        .Field("warnLights", &WaveSpawner::warnLights)
         .Field("playtime", &WaveSpawner::playtime)
         .Field("levelFinish", &WaveSpawner::levelFinish)
         .Field("waveBreaker", &WaveSpawner::waveBreaker)
@@ -601,6 +603,7 @@ void WaveSpawner::ChooseSide() {
         sideAtaTimeRightCount = 0;
         ++sideAtaTimeLeftCount;
     }
+    ArenaMachinery::ShowSide(*this, right);
     if (level == 5) {
         if (waves.size() >= 2) {
             waves[0].betweenLower = 0.3f;
@@ -612,6 +615,7 @@ void WaveSpawner::ChooseSide() {
         rateIncrementer = Increment = 0;
         lvlSpaceBothSides = true;
         timeBetweenMidWaves -= 2;
+        ArenaMachinery::BothSidesFast(*this);
         sideAtaTime = false;
     }
 }
@@ -685,6 +689,7 @@ void WaveSpawner::InstantiatePooledEnemy1() {
     ObjectPooler* pool = RoundContext::pool();
     GameObject* enemy = pool ? pool->GetPooledObject(names::pool::kEnemy) : nullptr;
     if (!enemy || !spawn) return;
+    if (scene9) ArenaMachinery::HandLiftNumber(*spawn, *enemy);
     enemy->transform().SetPositionAndRotation(spawn->transform().position(), spawn->transform().rotation());
     enemy->SetActive(true);
     MaybeHandKey(*enemy);

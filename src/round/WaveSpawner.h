@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "round/RoundEndScreen.h"
 #include "round/Wave.h"
+#include "round/WarningLamps.h"
 
 namespace pb {
 
@@ -83,6 +84,7 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     AssetRef<AudioClip> applause, horn, cluckReverb, keyGotSound, applause_LesShout, footstepRumble;
     Ref<RoundEndScreen> dm;
     Ref<GameObject> BigHat, SantaHat, PumpkinHat, BigChickHitbox;
+    Ref<WarningLamps> warnLights;  ///< level scene 6's side lamps (they hand themselves over)
 
     // --- TNT spots (endless mode) -------------------------------------------------------------
     AssetRef<Template> tntInfinite;                    ///< the TNT barrel template

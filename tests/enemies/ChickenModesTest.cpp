@@ -1,6 +1,6 @@
-// The running chicken's special movement modes, with a stand-in for the lift zone (reached by its
-// registered name, as the real one will be), a bare big chicken, the saucer it lets go of, and the
-// train jump.
+// The running chicken's special movement modes, with a bare lift zone (no platform: the chicken's
+// side of the lift is tested here, the lift itself in LiftTest), a bare big chicken, the saucer it
+// lets go of, and the train jump.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "ChickenWorld.h"
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
-#include "platform/core/ComponentRegistry.h"
+#include "enemies/elevatorTargetZoneScript.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -21,30 +21,20 @@
 namespace pb::test {
 namespace {
 
-/// Stands in for the lift zone: notes every chicken it is told to send out.
-class FakeLiftZone : public Behaviour {
-  public:
-    struct Call {
-        GameObject* chicken;
-        bool inside;
-    };
-    std::vector<Call> calls;
-    void SendChickOut(GameObject* chicken, bool inside) { calls.push_back({chicken, inside}); }
-    static void Fields(Reflect<FakeLiftZone>& r) { r.Method("SendChickOut", &FakeLiftZone::SendChickOut); }
-};
+bool Queued(const elevatorTargetZoneScript& zone, const GameObject* chicken) {
+    for (const auto& g : zone.chicks)
+        if (g.get() == chicken) return true;
+    return false;
+}
 
 class ChickenModesTest : public ChickenWorld {
   protected:
-    void SetUp() override {
-        ComponentRegistry::Override<FakeLiftZone>("elevatorTargetZoneScript");
-        ChickenWorld::SetUp();
-    }
     WaveSpawner* Round() { return GameObject::FindWithTag("GameController")->GetComponent<WaveSpawner>(); }
     NavMeshAgent* Agent(Target* t) { return t->GetComponent<NavMeshAgent>(); }
-    FakeLiftZone* MakeLift() {
+    elevatorTargetZoneScript* MakeLift() {
         GameObject* lift = GameObject::Create("LiftZone");
         lift->transform().SetPosition({5, 0, 8});
-        return lift->AddComponent<FakeLiftZone>();
+        return lift->AddComponent<elevatorTargetZoneScript>();
     }
 };
 
@@ -61,7 +51,7 @@ TEST_F(ChickenModesTest, ALiftChickenRunsToItsMarkerAndWaitsThere) {
     Spawn();
     EXPECT_EQ(t->ec->target.get(), marker);
 
-    FakeLiftZone* zone = MakeLift();
+    elevatorTargetZoneScript* zone = MakeLift();
     t->ec->StopEnterElevator(true, zone->gameObject());
     EXPECT_TRUE(t->ec->elevatorModeRegistered);
     EXPECT_TRUE(t->ec->elevatorModeWaiting);
@@ -79,8 +69,9 @@ TEST_F(ChickenModesTest, ALiftChickenRunsToItsMarkerAndWaitsThere) {
     EXPECT_EQ(t->ec->elevatorModeNum, 0);
     EXPECT_FALSE(t->ec->elevatorModeRegistered || t->ec->elevatorModeWaiting);
     EXPECT_FALSE(t->ec->elevFailsafe) << "a ride that ends normally ends its failsafe";
+    chicken->transform().SetPosition({5, 0, 8});
     world.Seconds(25);
-    EXPECT_TRUE(zone->calls.empty()) << "no late failsafe";
+    EXPECT_LT(chicken->transform().position().y, 1.0f) << "no late failsafe lifts it to the upper floor";
 }
 
 TEST_F(ChickenModesTest, TheLiftFailsafeSendsTheChickenOnAfterTwentyFourSeconds) {
@@ -91,17 +82,17 @@ TEST_F(ChickenModesTest, TheLiftFailsafeSendsTheChickenOnAfterTwentyFourSeconds)
     for (const Case c : {Case{false, false}, Case{true, true}}) {
         SCOPED_TRACE(c.entered);
         Load();
-        FakeLiftZone* zone = MakeLift();
+        elevatorTargetZoneScript* zone = MakeLift();
         Target* t = SpawnNormal({5, 0, 9});
         t->ec->elevatorModeNum = 1;
+        zone->chicks.emplace_back(t->gameObject());
         t->ec->StopEnterElevator(true, zone->gameObject());
         t->ec->elevatorModeEntered = c.entered;
         world.Seconds(23.9f);
-        EXPECT_TRUE(zone->calls.empty());
+        EXPECT_TRUE(Queued(*zone, t->gameObject()));
         world.Seconds(0.2f);
-        ASSERT_EQ(zone->calls.size(), 1u);
-        EXPECT_EQ(zone->calls[0].chicken, t->gameObject());
-        EXPECT_EQ(zone->calls[0].inside, c.inside);
+        EXPECT_FALSE(Queued(*zone, t->gameObject())) << "the lift is told to let it go";
+        EXPECT_EQ(zone->doOnce, c.inside) << "from the platform, the platform's ride ends";
         EXPECT_NEAR(t->transform().position().y, 5.05f, 0.6f)
             << "put on the upper floor (the agent then snaps it)";
         EXPECT_FALSE(t->ec->elevFailsafe);
@@ -120,8 +111,9 @@ TEST_F(ChickenModesTest, AChickenKilledInALiftIsSentOutAndItsLiftModeEnds) {
     Load();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entered << c.waiting);
-        FakeLiftZone* zone = MakeLift();
+        elevatorTargetZoneScript* zone = MakeLift();
         Target* t = SpawnNormal();
+        zone->chicks.emplace_back(t->gameObject());
         t->ec->elevatorModeNum = 3;
         t->ec->elevatorObj = zone->gameObject();
         t->ec->elevatorModeEntered = c.entered;
@@ -129,10 +121,8 @@ TEST_F(ChickenModesTest, AChickenKilledInALiftIsSentOutAndItsLiftModeEnds) {
         t->ec->elevFailsafe = true;
         t->ec->elevFailsafeTimer = 10;
         t->TakeDamage(50);
-        ASSERT_EQ(static_cast<int>(zone->calls.size()), c.calls);
-        if (c.calls) {
-            EXPECT_EQ(zone->calls[0].inside, c.inside);
-        }
+        EXPECT_EQ(Queued(*zone, t->gameObject()), c.calls == 0);
+        EXPECT_EQ(zone->doOnce, c.inside);
         EXPECT_EQ(t->ec->elevatorModeNum, 0);
         EXPECT_FALSE(t->ec->elevFailsafe);
         t->QuickDie(true);
@@ -142,7 +132,7 @@ TEST_F(ChickenModesTest, AChickenKilledInALiftIsSentOutAndItsLiftModeEnds) {
 TEST_F(ChickenModesTest, AChickenFrozenInALiftStaysFrozenWhenTheLiftLetsItGo) {
     Load();
     Round()->runSpeed = 2.1f;
-    FakeLiftZone* zone = MakeLift();
+    elevatorTargetZoneScript* zone = MakeLift();
     Target* t = SpawnNormal();
     t->ec->elevatorModeNum = 1;
     t->ec->StopEnterElevator(true, zone->gameObject());
@@ -156,14 +146,19 @@ TEST_F(ChickenModesTest, AChickenFrozenInALiftStaysFrozenWhenTheLiftLetsItGo) {
 
 TEST_F(ChickenModesTest, ALiftRideDoesNotOutliveItsLife) {
     Load();
-    FakeLiftZone* zone = MakeLift();
+    elevatorTargetZoneScript* zone = MakeLift();
     Target* t = SpawnNormal();
     t->ec->elevatorModeNum = 4;
+    zone->chicks.emplace_back(t->gameObject());
     t->ec->StopEnterElevator(true, zone->gameObject());
     t->ec->elevatorModeEntered = true;
     t->transform().SetParent(&zone->transform());  // riding it
     world.Seconds(1);
     t->QuickDie(true);
+    EXPECT_FALSE(Queued(*zone, t->gameObject()))
+        << "the lift forgets it: the pool hands the object out again";
+    EXPECT_TRUE(zone->doOnce) << "its ride ends";
+    zone->doOnce = false;
     EXPECT_FALSE(t->ec->elevFailsafe);
     EXPECT_FALSE(t->ec->elevatorModeEntered);
     EXPECT_FALSE(t->ec->elevatorModeRegistered || t->ec->elevatorModeWaiting);
@@ -173,7 +168,7 @@ TEST_F(ChickenModesTest, ALiftRideDoesNotOutliveItsLife) {
     EXPECT_EQ(t->ec->target->name, "ChickTarget") << "runs for the player, not for the old lift";
     const float z0 = t->transform().position().z;
     world.Seconds(25);
-    EXPECT_TRUE(zone->calls.empty()) << "the next life is not pulled back to the old lift";
+    EXPECT_FALSE(zone->doOnce) << "the next life is not pulled back to the old lift";
     EXPECT_LT(t->transform().position().z, z0 - 1) << "it steers again";
 }
 

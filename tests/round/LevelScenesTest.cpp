@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "enemies/elevatorTargetZoneScript.h"
 #include "persist/sm.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldJson.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "round/ObjectPooler.h"
 #include "round/WaveSpawner.h"
+#include "round/elevatorSpawn.h"
 #include "support/TestWorld.h"
 
 namespace pb {
@@ -106,6 +108,19 @@ TEST_P(LevelScenesTest, LoadsSetsUpTheRoundAndEverySpawnPointReachesTheTarget) {
     const Vector3 goal = target->transform().position();
     for (GameObject* point : GameObject::FindGameObjectsWithTag("spawnPoints")) {
         std::vector<Vector3> corners;
+        // A lift spawn point's chickens run to their lift, and the lift lets them off where the
+        // way to the player starts; a chicken the lift's failsafe sends on has a way on foot too.
+        if (const elevatorSpawn* lift = point->GetComponent<elevatorSpawn>(); lift && lift->eleNum > 0) {
+            GameObject* zone = GameObject::FindWithTag("elev" + std::to_string(lift->eleNum));
+            ASSERT_NE(zone, nullptr) << point->Path();
+            EXPECT_TRUE(
+                NavMesh::CalculatePath(point->transform().position(), zone->transform().position(), corners))
+                << point->Path() << " to its lift";
+            auto* z = zone->GetComponent<elevatorTargetZoneScript>();
+            ASSERT_TRUE(z && z->platTop) << zone->Path();
+            EXPECT_TRUE(NavMesh::CalculatePath(z->platTop->transform().position(), goal, corners))
+                << zone->Path();
+        }
         EXPECT_TRUE(NavMesh::CalculatePath(point->transform().position(), goal, corners)) << point->Path();
         ASSERT_FALSE(corners.empty()) << point->Path();
         EXPECT_LT(Vector3::Distance(corners.back(), goal), 0.5f) << point->Path();

@@ -17,8 +17,9 @@ namespace pb::test {
 
 class WeaponRoundConsole : public ::testing::Test {
   protected:
-    /// Saves `weapon` as the equipped one (and what `more` adds), loads SampleScene, presses PLAY.
-    void StartRound(int weapon, const std::function<void(Entries&)>& more = {}) {
+    /// Saves `weapon` as the equipped one (and what `more` adds), loads `scene`, presses PLAY.
+    void StartRound(int weapon, const std::function<void(Entries&)>& more = {},
+                    const std::string& scene = "SampleScene") {
         Entries e = sm::Load();
         e.update3 = 4;
         e.screenTut = 1;
@@ -27,7 +28,7 @@ class WeaponRoundConsole : public ::testing::Test {
         if (more) more(e);
         sm::Save(e);
         GameSetup::AddConsoleCommands(console);
-        ASSERT_EQ(Run("load SampleScene").value("scene", ""), "SampleScene");
+        ASSERT_EQ(Run("load " + scene).value("scene", ""), scene);
         Run("frames 2");
         ASSERT_TRUE(Run("click /StartMenu/PlayButton").value("ok", false));
         Run("frames 2");

@@ -16,6 +16,9 @@
 #include "enemies/chickE2Events.h"
 #include "enemies/destroyObjectScript.h"
 #include "enemies/tntScript.h"
+#include "enemies/trainChickSpawner.h"
+#include "enemies/trainController.h"
+#include "enemies/trainScript.h"
 
 namespace pb {
 
@@ -39,6 +42,9 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<ExploMark>("ExploMark");
     ComponentRegistry::Add<tntScript>("tntScript");
     ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
+    ComponentRegistry::Add<trainController>("trainController");
+    ComponentRegistry::Add<trainChickSpawner>("trainChickSpawner");
+    ComponentRegistry::Add<trainScript>("trainScript");
 }
 
 }  // namespace pb

@@ -94,8 +94,6 @@ inline constexpr char kBossHealthSpot[] = "bossHPoint";  ///< on each health spo
 inline constexpr char kBossHealthSpotReady[] = "ufoTargetReady";
 inline constexpr char kLiftZone[] = "elevatorTargetZoneScript";  ///< a lift's boarding zone
 inline constexpr char kLiftSendChickOut[] = "SendChickOut";
-inline constexpr char kTrains[] = "trainController";  ///< the trains of level scene 8
-inline constexpr char kTrainsPermanentOff[] = "permanentOff";
 }  // namespace partner
 
 }  // namespace pb::names

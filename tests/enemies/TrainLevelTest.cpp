@@ -125,6 +125,14 @@ TEST_F(TrainLevelTest, TheWinEndsTheStopsForGood) {
     EXPECT_TRUE(run("get /Railway trainController.permanentOff")["value"].get<bool>());
 }
 
+TEST_F(TrainLevelTest, TheEndScreenEndsTheStopsForGood) {
+    LoadRailway();
+    Play();
+    run("set /WaveController/DeathMenu GameObject.active true");
+    run("wait 1");
+    EXPECT_TRUE(tc->permanentOff);
+}
+
 TEST_F(TrainLevelTest, EachTrainHitsItsOwnChickensAndEitherHitsABigOne) {
     LoadRailway();
     Play();

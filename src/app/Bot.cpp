@@ -22,6 +22,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "enemies/tntScript.h"
 #include "round/GameNames.h"
@@ -283,6 +284,7 @@ void Bot::Play(float now) {
     if (const deathMenu* screen = endScreen_.get();
         screen && screen->gameObject()->activeInHierarchy() && screen->resultsShown()) {
         if (!screen->win) {
+            LogResult(*screen);
             Finish("lost", now);
             return;
         }
@@ -321,7 +323,7 @@ void Bot::Play(float now) {
         deadFor_ = 0;
     else if (Time::timeScale() > 0)
         deadFor_ += Time::unscaledDeltaTime();
-    if (deadFor_ >= kLostAfter) {
+    if (deadFor_ >= (endScreen_ ? kLostAfterWithEndScreen : kLostAfter)) {
         Finish("lost", now);
         return;
     }
@@ -466,6 +468,14 @@ bool Bot::OnTarget(const Camera& camera, const GameObject& chicken) const {
                hit.collider && Belongs(*hit.collider->gameObject(), chicken);
     }
     return Vector3::Angle(eye.forward(), AimPoint(chicken) - eye.position()) < kOnTargetDegrees;
+}
+
+void Bot::LogResult(const deathMenu& screen) {
+    std::string lines;
+    for (const Text* text : {screen.scoreText.get(), screen.bestScoreText.get()})
+        if (text && text->gameObject()->activeInHierarchy() && !text->text.empty())
+            lines += (lines.empty() ? "\"" : ", \"") + text->text + "\"";
+    if (!lines.empty()) Log::Info("bot: the end screen reads " + lines);
 }
 
 void Bot::Finish(const std::string& outcome, float now) {

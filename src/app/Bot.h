@@ -28,7 +28,8 @@ class deathMenu;
 /// on it. It turns the view by feeding the input layer: the virtual gyroscope in gyroscope aiming, a finger
 /// dragging the touch area in touch aiming; it never sets the camera or calls the gun. It may overheat the
 /// gun and die like a player. The round is over when it is won (`levelFinish`) or when the player has stayed
-/// dead for 3 s of running game (the revive offer pauses the game, so it does not count). With `levels` above
+/// dead for 3 s of running game (the revive offer pauses the game, so it does not count; in a scene with an
+/// end screen the bot waits for the screen's results instead and logs its result lines). With `levels` above
 /// 1 a won round is not the end: the bot waits for the end screen's "ContinueButton", clicks it and plays the
 /// level the game loads next, until it has won `levels` rounds (or lost one).
 ///
@@ -40,6 +41,9 @@ class Bot : public EngineSystem {
     static constexpr std::int64_t kFinger = 0x7B07;   ///< the bot's finger (touch aiming)
     static constexpr float kMaxTurnPerFrame = 15.0f;  ///< degrees: the quickest flick of the bot's wrist
     static constexpr float kLostAfter = 3.0f;         ///< seconds dead while the game runs: the round is lost
+    /// The same where the scene has an end screen: the bot waits for its results (the fall, the last
+    /// 1.5 s and the screen's own 2 s), and this long only if the screen never shows them.
+    static constexpr float kLostAfterWithEndScreen = 20.0f;
 
     /// Whether the bot starts each input frame itself: true when nothing else does (headless and
     /// screenshot runs), false in the interactive window (its event loop does) and in console runs (the
@@ -97,6 +101,8 @@ class Bot : public EngineSystem {
     /// AimPoint with the chicken's colliders looked up once per scene search.
     Vector3 KnownAimPoint(const GameObject& chicken);
     void Finish(const std::string& outcome, float now);
+    /// Logs the result lines a lost round's end screen shows (the waves, or the kills and the best).
+    static void LogResult(const deathMenu& screen);
     void HoldFire(bool hold);
     void LiftFinger();
     void Idle();

@@ -4,11 +4,13 @@
 #include "enemies/Enemy2Controller.h"
 #include "enemies/Enemy3Controller.h"
 #include "enemies/Enemy4Controller.h"
+#include "enemies/EnemyBController.h"
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyExplodeScript.h"
 #include "enemies/ExploMark.h"
 #include "enemies/FeatherPuff.h"
 #include "enemies/Target.h"
+#include "enemies/TargetB.h"
 #include "enemies/TargetE2.h"
 #include "enemies/TargetE4.h"
 #include "enemies/TargetHat.h"
@@ -42,6 +44,8 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<ExploMark>("ExploMark");
     ComponentRegistry::Add<tntScript>("tntScript");
     ComponentRegistry::Add<destroyObjectScript>("destroyObjectScript");
+    ComponentRegistry::Add<EnemyBController>("EnemyBController");
+    ComponentRegistry::Add<TargetB>("TargetB");
     ComponentRegistry::Add<trainController>("trainController");
     ComponentRegistry::Add<trainChickSpawner>("trainChickSpawner");
     ComponentRegistry::Add<trainScript>("trainScript");

@@ -16,18 +16,8 @@ void BossWaves::OnAwake(WaveSpawner& ws) const {
 }
 
 void BossWaves::SwitchToEndless(WaveSpawner& ws) const {
-    ws.infinitMode = true;
-    if (ws.dm) ws.dm->AllowShare();
-    ws.noPlayChick2 = ws.noPlayChick3 = ws.noPlayChick4 = true;
-    if (ws.waves.size() >= 2) {
-        ws.waves[0].rate = 0;
-        ws.waves[0].count = 3;
-        ws.waves[0].betweenLower = 0.15f;
-        ws.waves[0].betweenUpper = 0.31f;
-        ws.waves[1].count = 0;
-    }
-    ws.timeBetweenMidWaves = 0;
-    ws.runSpeed = 2.1f;
+    EnterEndlessCycle(ws, 3, 0.15f, 0.31f);
+    ws.noPlayChick2 = true;  // the boss lets jumpers in later (BossHealthLevel 0)
     if (ws.lvlObj) ws.lvlObj->SetActive(false);
     if (ws.keyParentObj) ws.keyParentObj->SetActive(false);
     // Our HUD has no group around the level's name and the wave counter: both go, as the group

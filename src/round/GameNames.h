@@ -71,6 +71,9 @@ inline constexpr char kChungPoints[] = "chungPoints";
 // Level completion and keys.
 inline constexpr char kKeyTarget[] = "PTarget";          ///< where a won key flies (by the key display)
 inline constexpr char kTrainControl[] = "trainControl";  ///< the trains' controller (level scene 8)
+// Sounds of the interface.
+inline constexpr char kCanvas[] =
+    "Canvas";  ///< the object whose audio source plays the barrel chicken's bell
 }  // namespace tag
 
 /// The pool's keys: the tag of a pooled copy is its key.

@@ -10,7 +10,9 @@ bool NormalWaves::SpawnsSaucers(const WaveSpawner& ws) const {
 }
 
 void NormalWaves::MaybeSendBarrelChicken(WaveSpawner& ws) {
-    if (Random::Range(0, 99) < 88 || ws.barrelPoints.empty() || !ws.BarrelChicken) return;
+    if (Random::Range(0, 99) < ws.barrelChickenFrom || ws.barrelPoints.empty() || !ws.BarrelChicken) return;
+    // Still out from the wave before: moved now, it would jump barrels mid-pop with its lamp left behind.
+    if (ws.BarrelChicken->activeSelf()) return;
     GameObject* point =
         ws.barrelPoints[static_cast<std::size_t>(Random::Index(static_cast<int>(ws.barrelPoints.size())))];
     if (!point) return;

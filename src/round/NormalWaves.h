@@ -13,9 +13,9 @@ class NormalWaves : public WaveMode {
     bool BigChickPeeks() const override { return true; }
     void OnDisplayedWaveEnd(WaveSpawner& ws) const override;
 
-  private:
-    /// Now and then (12 in 100) the barrel chicken steps out at a barrel spot, and the coin burst
-    /// shows on the TNT spot beside it.
+    /// Now and then (a draw from 0 to 99 of at least `barrelChickenFrom`: 12 in 100) the barrel
+    /// chicken steps out at a random barrel spot, and the coin burst shows on the TNT spot beside
+    /// it. A barrel chicken still out from the wave before is left where it is.
     static void MaybeSendBarrelChicken(WaveSpawner& ws);
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "round/RoundEndScreen.h"
 #include "round/WaveSpawner.h"
 
 namespace pb {
@@ -63,6 +64,21 @@ void WaveMode::OpenSaucerSlots(WaveSpawner& ws) {
         if (level == 3) ws.ufosAllowed = 2;
         if (level == 7) ws.ufosAllowed = 3;
     }
+}
+
+void WaveMode::EnterEndlessCycle(WaveSpawner& ws, float count, float lower, float upper) {
+    ws.infinitMode = true;
+    if (ws.dm) ws.dm->AllowShare();
+    ws.noPlayChick3 = ws.noPlayChick4 = true;
+    if (ws.waves.size() >= 2) {
+        ws.waves[0].rate = 0;
+        ws.waves[0].count = count;
+        ws.waves[0].betweenLower = lower;
+        ws.waves[0].betweenUpper = upper;
+        ws.waves[1].count = 0;
+    }
+    ws.timeBetweenMidWaves = 0;  // the first frame of play makes it 1 outside level scene 6
+    ws.runSpeed = 2.1f;
 }
 
 }  // namespace pb

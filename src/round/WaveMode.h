@@ -55,6 +55,11 @@ class WaveMode {
     static void RampUp(WaveSpawner& ws);
     /// Level scenes 4 to 6 open more saucer slots at set waves.
     static void OpenSaucerSlots(WaveSpawner& ws);
+    /// What every endless switch does (the story's and the boss level's): the endless flag, the
+    /// end screen may offer the clip, no saucers or big chickens, each displayed wave is record 0
+    /// alone (`count` chickens at `lower` to `upper` a second, record 1 empty, no pause between
+    /// records until play starts) and the runners' speed is 2.1.
+    static void EnterEndlessCycle(WaveSpawner& ws, float count, float lower, float upper);
 };
 
 }  // namespace pb

@@ -118,6 +118,7 @@ void WaveSpawner::Fields(Reflect<WaveSpawner>& r) {
         .Field("shootButton", &WaveSpawner::shootButton)
         .Needed()
         .Field("BarrelChicken", &WaveSpawner::BarrelChicken)
+        .Field("barrelChickenFrom", &WaveSpawner::barrelChickenFrom)
         .Field("coinSysObj", &WaveSpawner::coinSysObj)
         .Field("Enemy3", &WaveSpawner::Enemy3)
         .Field("keyAnimator", &WaveSpawner::keyAnimator)

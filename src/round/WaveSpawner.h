@@ -63,6 +63,9 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     bool chungLowerChanceMode = false;
     bool e4Iced = false;
     int e1SpawnNum = 0;
+    /// The barrel chicken comes after a displayed wave when a draw from 0 to 99 is at least this (a
+    /// 12 % chance; 0 sends it after every wave, above 99 never).
+    int barrelChickenFrom = 88;
 
     // --- Spawn points (found at set-up) ------------------------------------------------------
     std::vector<Ref<GameObject>> spawnPoints, jumpSpawnPoints, chungSpawnPoints, barrelPoints;
@@ -133,8 +136,8 @@ class WaveSpawner : public Behaviour, public SceneCheck {
     /// The HUD layout for endless mode or the story, by the save record's endless flag (not the mode);
     /// outside endless mode starts the big chick's peek.
     void CheckLvlTextType();
-    /// The switch to the endless form of the cycle; the mode decides what it changes (the boss
-    /// level's form; of the story levels' endless form only the keys' part is built).
+    /// The switch to the endless form of the cycle; the mode decides what it changes (the story
+    /// levels' endless mode, EndlessWaves, or the boss level's form, BossWaves).
     void ChangeThingsToInfinitMode();
     /// Nothing spawns any more.
     void DisableSpawner();

@@ -20,6 +20,9 @@
 #include "enemies/elevatorTargetZoneScript.h"
 #include "enemies/tntScript.h"
 #include "enemies/warningLightScript.h"
+#include "enemies/trainChickSpawner.h"
+#include "enemies/trainController.h"
+#include "enemies/trainScript.h"
 
 namespace pb {
 
@@ -47,6 +50,9 @@ void RegisterEnemyComponents() {
     ComponentRegistry::Add<TargetB>("TargetB");
     ComponentRegistry::Add<elevatorTargetZoneScript>("elevatorTargetZoneScript");
     ComponentRegistry::Add<warningLightScript>("warningLightScript");
+    ComponentRegistry::Add<trainController>("trainController");
+    ComponentRegistry::Add<trainChickSpawner>("trainChickSpawner");
+    ComponentRegistry::Add<trainScript>("trainScript");
 }
 
 }  // namespace pb

@@ -38,8 +38,9 @@ class EnemyController : public Behaviour, public Freezable, public LiftRider {
     static constexpr float kTrainLandingHeight = 2.05f;
     /// Delay between TrainChickMode() and the jump, seconds.
     static constexpr float kTrainJumpDelay = 1.2f;
-    /// The launch impulse is the launch velocity times the body's mass times this.
-    static constexpr float kLaunchImpulseFactor = 6.0f;
+    /// The launch impulse is the launch velocity times the body's mass times this: 1, so the jump
+    /// lands on `jumpPoint` (six times the velocity threw chickens some 20 m past it, off the arena).
+    static constexpr float kLaunchImpulseFactor = 1.0f;
 
     Ref<GameObject> target;                  ///< where the chicken runs ("ChickTarget", or "elev1".."elev4")
     Ref<NavMeshAgent> agent;                 ///< on the same object (looked up when empty)

@@ -21,6 +21,7 @@
 #include "round/Money.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/TrainLine.h"
 #include "round/UpgradeShop.h"
 #include "round/WaveSpawner.h"
 #include "round/lookUpFailsafeScript.h"
@@ -373,7 +374,8 @@ Sequence deathMenu::DelayItems() {
     Entries e = sm::Load();
     const bool lowMemory = e.androidOptimiseSpec == 1;
     if (autoOpenSare) ShowIf(blackTransBg, true);
-    // On level scene 8 the trains are switched off for good here, once the trains are built.
+    if (e.Scene8Active == 1)
+        if (TrainLine* trains = TrainLine::Find()) trains->SwitchOffStops();  // the trains stop for good
     if (e.lookFailsafe == 0 && lookUpScript) {
         if (!lookUpScript->playerLookIsOk) e.Joy = 1;  // the player never showed they can aim: touch
         e.lookFailsafe = 1;

@@ -34,6 +34,7 @@
 #include "round/ObjectPooler.h"
 #include "round/Player.h"
 #include "round/RoundContext.h"
+#include "round/TrainLine.h"
 #include "round/UpgradeShop.h"
 #include "round/WaveSpawner.h"
 #include "round/Weapon.h"
@@ -255,7 +256,7 @@ void menu::Start() {
     e.bonusGL = 0;
     sm::Save(e);
     StartSequence(AfterRealtime(kStartSequenceSeconds, &menu::RunStartSequence));
-    // Level scene 8's trains enter their menu mode here when trains are built.
+    if (TrainLine* trains = TrainLine::Find()) trains->SetMenuMode(true);  // empty doors behind the menu
 }
 
 void menu::LoadSceneStart() {
@@ -416,7 +417,7 @@ void menu::CheckAndChangeMode() {
         sm::Save(now);
     }
     if (e.lookFailsafe == 0 && lufObj) lufObj->SetActive(true);
-    // Level scene 8's trains leave their menu mode here when trains are built.
+    if (TrainLine* trains = TrainLine::Find()) trains->SetMenuMode(false);
     if (raised && gun) gun->UpdateFireRate();
     PlaceMoneyDisplay();
 }

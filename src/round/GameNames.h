@@ -95,8 +95,6 @@ namespace partner {
 inline constexpr char kMusic[] = "MusicScript";  ///< the boss's intro and death reach the music player
 inline constexpr char kBossHealthSpot[] = "bossHPoint";  ///< on each health spot
 inline constexpr char kBossHealthSpotReady[] = "ufoTargetReady";
-inline constexpr char kTrains[] = "trainController";  ///< the trains of level scene 8
-inline constexpr char kTrainsPermanentOff[] = "permanentOff";
 }  // namespace partner
 
 }  // namespace pb::names

@@ -23,6 +23,7 @@
 #include "round/RoundContext.h"
 #include "round/SaucerSetUp.h"
 #include "round/SpotBarrel.h"
+#include "round/TrainLine.h"
 #include "round/Weapon.h"
 
 namespace pb {
@@ -1048,11 +1049,8 @@ std::pair<int, bool> WaveSpawner::StoryReward(const Entries& e) {
 void WaveSpawner::PayLevelReward() {
     Entries e = sm::Load();
     if (e.Scene8Active == 1) {
-        // The trains stop for good (reached by name until the trains are built, docs/pending.md).
-        if (GameObject* g = GameObject::FindWithTag(T::kTrainControl))
-            if (Component* trains = ReflectedCall::Find(g, names::partner::kTrains))
-                if (bool* off = ReflectedCall::BoolField(trains, names::partner::kTrainsPermanentOff))
-                    *off = true;
+        // The trains stop for good.
+        if (TrainLine* trains = TrainLine::Find()) trains->SwitchOffStops();
     }
     Money* money = RoundContext::money();
     if (e.SelectLevel < 1 || e.SelectLevel > 10)

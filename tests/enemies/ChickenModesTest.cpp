@@ -345,8 +345,8 @@ TEST_F(TrainTest, ATrainChickenJumpsToItsLandingPointAndRunsOn) {
     Vector3 v;
     ASSERT_TRUE(
         EnemyController::LaunchVelocity({0, 5, 10}, {0, 0, 20}, Physics::gravity().magnitude(), 40, v));
-    EXPECT_NEAR(t->rb->velocity.y, v.y * 6, 1e-3) << "impulse: velocity x mass x 6";
-    EXPECT_NEAR(t->rb->velocity.z, v.z * 6, 1e-3);
+    EXPECT_NEAR(t->rb->velocity.y, v.y, 1e-3) << "impulse: velocity x mass";
+    EXPECT_NEAR(t->rb->velocity.z, v.z, 1e-3);
     EXPECT_EQ(t->rb->constraints, RigidbodyConstraints::FreezeRotation);
     EXPECT_FALSE(Agent(t)->enabled());
 

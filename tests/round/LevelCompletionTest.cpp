@@ -21,6 +21,7 @@
 #include "round/RoundEndScreen.h"
 #include "round/ScriptPART.h"
 #include "round/SpinKey.h"
+#include "round/TrainLine.h"
 #include "round/WaveSpawner.h"
 #include "support/TestWorld.h"
 
@@ -52,10 +53,12 @@ class FakeCarrier : public Behaviour, public KeyCarrier {
     void TurnKeyOn(bool onOff) override { keyOnCalls += onOff ? 1 : 0; }
 };
 
-/// The trains of level scene 8 as the win sequence reaches them (by name).
-class FakeTrains : public Behaviour {
+/// The trains of level scene 8 as the win sequence reaches them (their `TrainLine`).
+class FakeTrains : public TrainLine {
   public:
     bool permanentOff = false;
+    void SwitchOffStops() override { permanentOff = true; }
+    void SetMenuMode(bool) override {}
     static void Fields(Reflect<FakeTrains>& r) { r.Field("permanentOff", &FakeTrains::permanentOff); }
 };
 

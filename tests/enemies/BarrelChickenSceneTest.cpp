@@ -22,7 +22,8 @@ class BarrelChickenSceneTest : public WeaponRoundConsole {
                 .value("ok", false));
         Run("set /WaveController WaveSpawner.timeBetweenMidWaves 1");
         for (int i = 0; i < 200 && Get("/WaveController", "WaveSpawner.level") == 1; ++i) {
-            for (const auto& chicken : Run("find Enemy")["objects"])
+            const auto found = Run("find Enemy");  // kept: the loop walks a part of it
+            for (const auto& chicken : found["objects"])
                 Run("call \"" + chicken["path"].get<std::string>() + "\" Target.TakeDamage 100");
             Run("wait 0.25");
         }

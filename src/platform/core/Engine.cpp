@@ -153,10 +153,8 @@ void Engine::Retire(Component& c) {
 
 void Engine::DestroyTree(GameObject* go) {
     // Deactivate first (OnDisable, sequences stop), then OnDestroy parent-first, then free.
-    go->destroying_ = true;
-    Transform* p = go->transform().parent();
-    go->UpdateActiveState(p ? p->gameObject().activeInHierarchy() : true);
-
+    // The tree as it stands now: a hook below may move part of it out (OnDisable of a rider
+    // stepping off its lift), and that part still goes.
     std::vector<GameObject*> subtree;
     std::vector<GameObject*> stack{go};
     while (!stack.empty()) {
@@ -168,6 +166,10 @@ void Engine::DestroyTree(GameObject* go) {
             stack.push_back(&(*it)->gameObject());
     }
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    for (GameObject* g : subtree)
+        g->destroying_ = true;
+    Transform* p = go->transform().parent();
+    go->UpdateActiveState(p ? p->gameObject().activeInHierarchy() : true);
     for (auto& ref : refs) {
         GameObject* g = ref.get();
         if (!g) continue;
@@ -187,6 +189,8 @@ void Engine::DestroyTree(GameObject* go) {
         delete g;
     };
     free(go);
+    for (auto& ref : refs)
+        if (GameObject* g = ref.get()) free(g);
 }
 
 // --- Update lists ---------------------------------------------------------------------------

@@ -21,7 +21,7 @@ std::vector<std::string> g_events;
 class Probe : public Behaviour {
   public:
     std::string label = "probe";
-    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate;
+    std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onDisable;
 
     void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable", onEnable); }
@@ -29,7 +29,7 @@ class Probe : public Behaviour {
     void FixedUpdate() override { Note("FixedUpdate", nullptr); }
     void Update() override { Note("Update", onUpdate); }
     void LateUpdate() override { Note("LateUpdate", nullptr); }
-    void OnDisable() override { Note("OnDisable", nullptr); }
+    void OnDisable() override { Note("OnDisable", onDisable); }
     void OnDestroy() override { Note("OnDestroy", nullptr); }
 
     static void Fields(Reflect<Probe>& r) { r.Field("label", &Probe::label); }
@@ -184,6 +184,24 @@ TEST_F(LifecycleTest, DestroyingAParentIsDeferredAndReachesTheWholeTree) {
     EXPECT_FALSE(rootRef);
     EXPECT_FALSE(childRef) << "handles read empty after destruction";
     EXPECT_EQ(childRef.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, AChildThatLeavesItsParentWhileTheParentGoesGoesWithIt) {
+    // A rider that steps off its lift as it is switched off must not outlive the lift, whether the
+    // lift is destroyed or its scene is left.
+    for (bool leaveScene : {false, true}) {
+        Probe* lift = Make("lift");
+        Probe* rider = Make("rider", &lift->transform());
+        rider->onDisable = [](Probe& p) { p.transform().SetParent(nullptr, true); };
+        Ref<Probe> riderRef(rider);
+        world.Frames(1);
+        if (leaveScene)
+            world.engine().ReplaceScene("Next", {});
+        else
+            world.engine().Destroy(lift->gameObject());
+        world.Frames(1);
+        EXPECT_FALSE(riderRef) << (leaveScene ? "scene left" : "lift destroyed");
+    }
 }
 
 TEST_F(LifecycleTest, HandlesDoNotConfuseAReusedSlot) {

@@ -4,6 +4,7 @@
 // player's camera on its holder 1.7 m up, aimed at that chicken's body.
 #include <optional>
 
+#include "BenchChicken.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Rng.h"
 #include "platform/physics/BoxCollider.h"
@@ -34,18 +35,7 @@ inline GameObject* RangeBox(const char* name, const Vector3& at, const Vector3& 
 /// A running chicken: the body capsule tagged "Enemy" with a head sphere tagged "E1Head", and
 /// the stand-in target.
 inline GameObject* RangeChicken(const Vector3& at) {
-    GameObject* root = GameObject::Create("Chicken");
-    root->tag = "Enemy";
-    root->transform().SetPosition(at);
-    root->AddComponent<Rigidbody>()->isKinematic = true;
-    auto* body = root->AddComponent<CapsuleCollider>();
-    body->center = {0, 0.5f, 0};
-    body->radius = 0.35f;
-    body->height = 1.0f;
-    GameObject* head = GameObject::Create("Head", &root->transform());
-    head->tag = "E1Head";
-    head->transform().SetLocalPosition({0, 1.25f, 0.2f});
-    head->AddComponent<SphereCollider>()->radius = 0.25f;
+    GameObject* root = ChickenBody(at);
     root->AddComponent<BenchTarget>();
     return root;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchChicken.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -43,21 +44,7 @@ void Arena() {
 
 /// A running chicken: kinematic body on the root, capsule body collider, sphere head on a child.
 GameObject* Chicken(const Vector3& at) {
-    GameObject* root = GameObject::Create("Chicken");
-    root->tag = "Enemy";
-    root->layer = kEnemyLayer;
-    root->transform().SetPosition(at);
-    root->AddComponent<Rigidbody>()->isKinematic = true;
-    auto* body = root->AddComponent<CapsuleCollider>();
-    body->center = {0, 0.5f, 0};
-    body->radius = 0.35f;
-    body->height = 1.0f;
-    GameObject* head = GameObject::Create("Head", &root->transform());
-    head->tag = "E1Head";
-    head->layer = kEnemyLayer;
-    head->transform().SetLocalPosition({0, 1.25f, 0.2f});
-    head->AddComponent<SphereCollider>()->radius = 0.25f;
-    return root;
+    return bench::ChickenBody(at, kEnemyLayer);
 }
 
 std::vector<GameObject*> Flock(Rng& rng) {
